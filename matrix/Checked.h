@@ -1,0 +1,18 @@
+#pragma once
+// Overflow-tested 32-bit integer arithmetic: an overflow is the
+// "Integer overflow" run-time error rather than a silent wrap.
+
+#include <cstdint>
+
+#include "Errors.h"
+
+inline int32_t CheckedNarrow(int64_t value)
+{
+    if (value < INT32_MIN || value > INT32_MAX)
+        throw EIntOverflow();
+    return static_cast<int32_t>(value);
+}
+
+inline int32_t CheckedAdd(int32_t a, int32_t b) { return CheckedNarrow(int64_t(a) + b); }
+inline int32_t CheckedSub(int32_t a, int32_t b) { return CheckedNarrow(int64_t(a) - b); }
+inline int32_t CheckedMul(int32_t a, int32_t b) { return CheckedNarrow(int64_t(a) * b); }

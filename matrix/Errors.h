@@ -1,0 +1,80 @@
+#pragma once
+// Run-time errors: they end the current command at the failing step, and the
+// command guard shows their text in the application error box. Engine errors
+// (the pending ErrorText of a TMatrix) are a different thing and never thrown.
+
+#include <stdexcept>
+#include <string>
+
+class ERunError : public std::runtime_error {
+public:
+    explicit ERunError(const std::string& message) : std::runtime_error(message) {}
+};
+
+class ERangeError : public ERunError {
+public:
+    ERangeError() : ERunError("Range check error") {}
+};
+
+class EIntOverflow : public ERunError {
+public:
+    EIntOverflow() : ERunError("Integer overflow") {}
+};
+
+class EOverflow : public ERunError {
+public:
+    EOverflow() : ERunError("Floating point overflow") {}
+};
+
+class EZeroDivide : public ERunError {
+public:
+    EZeroDivide() : ERunError("Floating point division by zero") {}
+};
+
+class EInvalidOp : public ERunError {
+public:
+    EInvalidOp() : ERunError("Invalid floating point operation") {}
+};
+
+class EOutOfMemory : public ERunError {
+public:
+    EOutOfMemory() : ERunError("Out of memory") {}
+};
+
+class EInvalidCast : public ERunError {
+public:
+    EInvalidCast() : ERunError("Invalid class typecast") {}
+};
+
+class EListError : public ERunError {
+public:
+    explicit EListError(int index)
+        : ERunError("List index out of bounds (" + std::to_string(index) + ")") {}
+};
+
+class EConvertError : public ERunError {
+public:
+    using ERunError::ERunError;
+    static EConvertError NotAFloat(const std::string& text)
+    {
+        return EConvertError("'" + text + "' is not a valid floating point value");
+    }
+    static EConvertError NotAnInteger(const std::string& text)
+    {
+        return EConvertError("'" + text + "' is not a valid integer value");
+    }
+};
+
+// File open, create, read and write failures.
+class EInOutError : public ERunError {
+public:
+    using ERunError::ERunError;
+    static EInOutError CannotOpen(const std::string& path, const std::string& reason)
+    {
+        return EInOutError("Cannot open file \"" + path + "\". " + reason);
+    }
+    static EInOutError CannotCreate(const std::string& path, const std::string& reason)
+    {
+        return EInOutError("Cannot create file \"" + path + "\". " + reason);
+    }
+};

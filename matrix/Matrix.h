@@ -1,0 +1,106 @@
+#pragma once
+// The matrix engine: the storage record, the matrix object with its
+// pending-error protocol, and every matrix algorithm.
+//
+// Element (i, j) is column i, row j, both counted from 1. Items is
+// column-major: Items[i - 1][j - 1].
+//
+// Engine errors are not thrown: a failing operation stores its message in
+// ErrorText of the matrix it was called on; the caller tests HasError(false)
+// and calls ShowError. Run-time errors (Errors.h) are thrown and end the
+// command.
+
+#include <cstdint>
+#include <memory>
+#include <string>
+#include <vector>
+
+struct TSimpMatrix {
+    std::vector<std::vector<double>> Items;
+    int32_t ColCount = 0;
+    int32_t RowCount = 0;
+    std::string Name;     // UTF-8, at most 255 characters
+    std::string Comment;  // UTF-8, at most 255 characters
+    int32_t Left = 0;     // tile position; Left = Top = 0 means "not placed yet"
+    int32_t Top = 0;
+};
+
+// Up to this size Determinant and Cofactor use the exact cofactor expansion,
+// remembering each sub-determinant once (a table of 2^n doubles: 128 MiB at
+// n = 24). Above it they use LU decomposition with partial pivoting, which
+// agrees with the expansion only to rounding.
+constexpr int32_t kExactDeterminantLimit = 24;
+
+// Up to this size CofactorMatrix and Inverse use the exact expansion (n tables
+// of 2^n doubles, one after the other, and n^2 * 2^(n-1) multiply-adds: about
+// 0.3 s at n = 20). Above it the inverse comes from LU decomposition, and each
+// cofactor from the LU determinant of its minor; both agree only to rounding.
+constexpr int32_t kExactInverseLimit = 20;
+
+// Largest storage SetSize will try to allocate (2 GiB); beyond it SetSize
+// throws EOutOfMemory instead of letting the system run out of memory.
+constexpr int64_t kMaxMatrixBytes = int64_t(1) << 31;
+
+class TMatrix {
+public:
+    TSimpMatrix Data;
+    std::string ErrorText;
+
+    TMatrix() = default;
+
+    // Shape
+    bool SameSize(const TMatrix& other) const;
+    bool IsSquare() const;
+    bool IsSingle() const;
+    void SetSize(int32_t cols, int32_t rows);
+
+    // Element access, 1-based; an index above the size shows its message at
+    // once and returns 0.0 (get) or stores nothing (set); below 1 it throws
+    // ERangeError.
+    double GetElement(int32_t i, int32_t j);
+    void SetElement(int32_t i, int32_t j, double value);
+
+    void Fill(double value);
+    void Init(int32_t cols, int32_t rows, int32_t value);
+    void MakeIdentity();
+
+    TSimpMatrix GetSimp() const;
+    void AssignSimp(const TSimpMatrix& source, bool keepNameComment, bool keepPosition);
+    void Assign(const TMatrix& source, bool keepNameComment, bool keepPosition);
+
+    bool HasError(bool clear);
+    bool ShowError();
+
+    // Determinant family
+    TSimpMatrix Minor(int32_t k, int32_t l, bool inPlace);
+    static int32_t SignPower(int32_t base, int32_t exponent);
+    double Determinant();
+    double Cofactor(int32_t i, int32_t j);
+    std::unique_ptr<TMatrix> CofactorMatrix(bool inPlace);
+    std::unique_ptr<TMatrix> Inverse(bool inPlace);
+
+    // Arithmetic and rearrangement
+    std::unique_ptr<TMatrix> GetRow(int32_t k);
+    std::unique_ptr<TMatrix> GetColumn(int32_t k);
+    TSimpMatrix ReplaceLine(const TSimpMatrix& vector, int32_t k, bool inPlace);
+    void SwapRows(int32_t a, int32_t b);
+    void SwapColumns(int32_t a, int32_t b);
+    bool IsEqual(const TMatrix& other) const;
+    std::unique_ptr<TMatrix> MulNumber(bool inPlace, double x);
+    std::unique_ptr<TMatrix> Transpose(bool inPlace);
+    std::unique_ptr<TMatrix> Product(const TMatrix& right, bool inPlace);
+    std::unique_ptr<TMatrix> Sum(const TMatrix& other, bool inPlace);
+    std::unique_ptr<TMatrix> Difference(const TMatrix& subtrahend, bool inPlace);
+
+    // Text import: elements and size from a tab-separated text file.
+    void LoadFromText(const std::string& path);
+
+private:
+    // With inPlace the operand takes the result (keeps Name and Comment) and
+    // nothing is returned; otherwise the result goes to the caller.
+    std::unique_ptr<TMatrix> Deliver(std::unique_ptr<TMatrix> result, bool inPlace);
+};
+
+// 1 + the number of tabs in the file's first line. Throws EInOutError when the
+// file cannot be opened or read.
+int32_t CountTextColumns(const std::string& path);

@@ -1,0 +1,57 @@
+#pragma once
+// Our stand-in for the modal services of a desktop toolkit: input box,
+// message boxes, confirmation, file dialogs, the mouse position, modal
+// dialogs, and the application error box with the guard that every user
+// command runs inside. QtPlatform is the real one; ScriptedPlatform answers
+// from a queue for tests. Windows receive a reference to one of them.
+
+#include <QPoint>
+#include <QString>
+
+#include <exception>
+#include <functional>
+#include <optional>
+
+class QDialog;
+class QWidget;
+
+enum class TMsgIcon { Information, Error };
+enum class TAnswer { Yes, No, Cancel };
+
+class TPlatform {
+public:
+    virtual ~TPlatform() = default;
+
+    static constexpr int kInputMaxLength = 255;
+
+    // One-line input box. OK returns the edited text (at most 255 characters),
+    // Cancel returns `initial` unchanged.
+    virtual QString InputBox(const QString& caption, const QString& prompt, const QString& initial) = 0;
+
+    // A text, a caption, an icon and an OK button; waits until closed.
+    virtual void MessageBox(const QString& text, const QString& caption, TMsgIcon icon) = 0;
+
+    // Yes / No / Cancel confirmation.
+    virtual TAnswer Confirm(const QString& text, const QString& caption) = 0;
+
+    // File dialogs; `filter` is "Description|*.ext". Empty optional when cancelled.
+    virtual std::optional<QString> OpenFileName(const QString& filter) = 0;
+    virtual std::optional<QString> SaveFileName(const QString& filter, const QString& defaultExtension) = 0;
+
+    // The mouse position in screen coordinates.
+    virtual QPoint CursorPos() = 0;
+
+    // Shows a dialog modally and waits for it to close; returns its result.
+    virtual int ExecDialog(QDialog& dialog) = 0;
+
+    // The application's standard error box: title "Матрицы", error icon, OK.
+    void ShowApplicationError(const QString& text);
+
+    // Runs one user command. A run-time error ends it and is shown in the
+    // application error box; it never crosses the event loop. Returns whether
+    // the command ran to its end.
+    bool Guard(const std::function<void()>& command);
+
+    // Routes the engine's own message boxes to MessageBox (error icon).
+    void InstallEngineMessageHandler();
+};

@@ -1,0 +1,55 @@
+#!/usr/bin/env bash
+# Shared by ./run and ./test: installs what a fresh Debian machine lacks,
+# then configures and builds the project into build/.
+set -euo pipefail
+
+ROOT="$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)"
+BUILD_DIR="$ROOT/build"
+
+# Debian packages the build and the tests need, with a file that proves each one is there.
+REQUIRED_PACKAGES=(cmake g++ qt6-base-dev xvfb xauth)
+declare -A PROOF=(
+  [cmake]=/usr/bin/cmake
+  [g++]=/usr/bin/g++
+  [qt6-base-dev]=/usr/lib/x86_64-linux-gnu/cmake/Qt6Widgets/Qt6WidgetsConfig.cmake
+  [xvfb]=/usr/bin/Xvfb
+  [xauth]=/usr/bin/xauth
+)
+
+missing_packages() {
+  local pkg missing=()
+  for pkg in "${REQUIRED_PACKAGES[@]}"; do
+    if ! dpkg-query -W -f='${Status}' "$pkg" 2>/dev/null | grep -q 'install ok installed'; then
+      # Not a Debian system, or installed by other means: trust the file.
+      [[ -e "${PROOF[$pkg]}" ]] || missing+=("$pkg")
+    fi
+  done
+  echo "${missing[@]:-}"
+}
+
+install_missing() {
+  local missing
+  missing="$(missing_packages)"
+  [[ -z "$missing" ]] && return 0
+  if [[ "$(id -u)" -eq 0 ]] && command -v apt-get >/dev/null; then
+    echo "Installing: $missing"
+    apt-get update -qq
+    # shellcheck disable=SC2086
+    DEBIAN_FRONTEND=noninteractive apt-get install -y -qq $missing
+  else
+    echo "Missing packages: $missing"
+    echo "Install them with:"
+    echo "  sudo apt-get update && sudo apt-get install -y $missing"
+    exit 1
+  fi
+}
+
+configure_and_build() {
+  if [[ ! -f "$BUILD_DIR/CMakeCache.txt" ]]; then
+    cmake -S "$ROOT" -B "$BUILD_DIR" -DCMAKE_BUILD_TYPE=Release
+  fi
+  cmake --build "$BUILD_DIR" -j2
+}
+
+install_missing
+configure_and_build
