@@ -1,0 +1,15 @@
+#pragma once
+// LU decomposition with partial pivoting, for matrices too large for the
+// exact expansion. Results agree with the expansion only to rounding.
+
+#include <vector>
+
+using TColumns = std::vector<std::vector<double>>; // column-major, as TSimpMatrix::Items
+
+// Determinant of the square matrix; exactly 0.0 when a pivot column is all
+// zeros. Throws EOverflow when the result lies beyond the range of double.
+double LuDeterminant(const TColumns& a);
+
+// Inverse of the square matrix. Returns false (and leaves `inverse` alone)
+// when a pivot is exactly zero.
+bool LuInverse(const TColumns& a, TColumns& inverse);

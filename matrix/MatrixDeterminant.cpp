@@ -1,0 +1,209 @@
+// Determinant, minors, cofactors and the inverse.
+#include <cmath>
+
+#include "Checked.h"
+#include "Errors.h"
+#include "ExpansionTable.h"
+#include "LuDecomposition.h"
+#include "Matrix.h"
+
+namespace {
+
+const char* const kDeterminantNotSquare = "Определитель вычисляется только для квадратных матриц!";
+const char* const kCofactorNotSquare = "Алгебраическое дополнение вычисляется только для квадратных матриц!";
+const char* const kCofactorMatrixNotSquare = "Матрица алг. дополнений создается только для квадратных матриц!";
+const char* const kInverseNotSquare = "Обратная матрица существует только для квадратных матриц!";
+const char* const kSingular = "Определитель матрицы равен 0; обратная матрица не существует!";
+
+// Elements are finite, so a non-finite result means that a value went beyond
+// the range of double somewhere on the way.
+double CheckedResult(double value)
+{
+    if (!std::isfinite(value))
+        throw EOverflow();
+    return value;
+}
+
+// Determinant of a square n x n block by the exact expansion along column 0.
+double ExactDeterminant(const TColumns& items, int32_t n)
+{
+    if (n == 0)
+        return 1.0;
+    if (n == 1)
+        return items[0][0];
+    std::vector<const double*> columns;
+    for (int32_t c = 0; c < n; ++c)
+        columns.push_back(items[size_t(c)].data());
+    const TExpansionTable table(columns, n);
+    return table.At((uint32_t(1) << n) - 1);
+}
+
+double DeterminantOf(const TColumns& items, int32_t n)
+{
+    return n <= kExactDeterminantLimit ? ExactDeterminant(items, n) : LuDeterminant(items);
+}
+
+TColumns MinorItems(const TColumns& items, int32_t n, int32_t column, int32_t row)
+{
+    TColumns minor;
+    minor.reserve(size_t(n - 1));
+    for (int32_t c = 0; c < n; ++c) {
+        if (c == column)
+            continue;
+        std::vector<double> kept;
+        kept.reserve(size_t(n - 1));
+        for (int32_t r = 0; r < n; ++r)
+            if (r != row)
+                kept.push_back(items[size_t(c)][size_t(r)]);
+        minor.push_back(std::move(kept));
+    }
+    return minor;
+}
+
+// The matrix of cofactors, element (i, j) in result[i][j].
+TColumns ExactCofactors(const TColumns& items, int32_t n)
+{
+    TColumns result(size_t(n), std::vector<double>(size_t(n), 0.0));
+    if (n == 1) {
+        result[0][0] = 1.0; // the minor of a 1 x 1 matrix is 0 x 0, determinant 1
+        return result;
+    }
+    const uint32_t all = (uint32_t(1) << n) - 1;
+    for (int32_t i = 0; i < n; ++i) {
+        // One table per left-out column serves the minors of every row.
+        std::vector<const double*> columns;
+        for (int32_t c = 0; c < n; ++c)
+            if (c != i)
+                columns.push_back(items[size_t(c)].data());
+        const TExpansionTable table(columns, n);
+        for (int32_t j = 0; j < n; ++j) {
+            const double sign = TMatrix::SignPower(-1, (i + 1) + (j + 1));
+            result[size_t(i)][size_t(j)] = CheckedResult(sign * table.At(all ^ (uint32_t(1) << j)));
+        }
+    }
+    return result;
+}
+
+TColumns LuCofactors(const TColumns& items, int32_t n)
+{
+    TColumns result(size_t(n), std::vector<double>(size_t(n), 0.0));
+    for (int32_t i = 0; i < n; ++i)
+        for (int32_t j = 0; j < n; ++j) {
+            const double sign = TMatrix::SignPower(-1, (i + 1) + (j + 1));
+            result[size_t(i)][size_t(j)] = CheckedResult(sign * LuDeterminant(MinorItems(items, n, i, j)));
+        }
+    return result;
+}
+
+std::unique_ptr<TMatrix> FromColumns(TColumns items, int32_t cols, int32_t rows)
+{
+    auto result = std::make_unique<TMatrix>();
+    result->Init(cols, rows, 0);
+    result->Data.Items = std::move(items);
+    return result;
+}
+
+} // namespace
+
+TSimpMatrix TMatrix::Minor(int32_t k, int32_t l, bool inPlace)
+{
+    // A line outside the matrix would leave one column or row too many to copy.
+    if (k < 1 || k > Data.ColCount || l < 1 || l > Data.RowCount)
+        throw ERangeError();
+    TMatrix result;
+    result.Init(CheckedSub(Data.ColCount, 1), CheckedSub(Data.RowCount, 1), 0);
+    int32_t target = 0;
+    for (int32_t c = 1; c <= Data.ColCount; ++c) {
+        if (c == k)
+            continue;
+        int32_t row = 0;
+        for (int32_t r = 1; r <= Data.RowCount; ++r) {
+            if (r == l)
+                continue;
+            result.Data.Items[size_t(target)][size_t(row)] = Data.Items[size_t(c - 1)][size_t(r - 1)];
+            ++row;
+        }
+        ++target;
+    }
+    if (inPlace)
+        Assign(result, true, false);
+    return result.Data;
+}
+
+int32_t TMatrix::SignPower(int32_t base, int32_t exponent)
+{
+    int32_t result = 1;
+    for (int32_t k = 1; k <= exponent; ++k)
+        result = CheckedMul(result, base);
+    return result;
+}
+
+double TMatrix::Determinant()
+{
+    if (!IsSquare()) {
+        ErrorText = kDeterminantNotSquare;
+        return 0.0;
+    }
+    return CheckedResult(DeterminantOf(Data.Items, Data.ColCount));
+}
+
+double TMatrix::Cofactor(int32_t i, int32_t j)
+{
+    if (!IsSquare()) {
+        ErrorText = kCofactorNotSquare;
+        return 0.0;
+    }
+    TMatrix minor;
+    minor.AssignSimp(Minor(i, j, false), false, false);
+    const double sign = SignPower(-1, CheckedAdd(i, j));
+    return CheckedResult(sign * minor.Determinant());
+}
+
+std::unique_ptr<TMatrix> TMatrix::CofactorMatrix(bool inPlace)
+{
+    if (!IsSquare()) {
+        ErrorText = kCofactorMatrixNotSquare;
+        return nullptr;
+    }
+    const int32_t n = Data.ColCount;
+    TColumns cofactors = n <= kExactInverseLimit ? ExactCofactors(Data.Items, n) : LuCofactors(Data.Items, n);
+    return Deliver(FromColumns(std::move(cofactors), n, n), inPlace);
+}
+
+std::unique_ptr<TMatrix> TMatrix::Inverse(bool inPlace)
+{
+    const int32_t n = Data.ColCount;
+    std::unique_ptr<TMatrix> w;
+    if (!IsSquare() || n <= kExactInverseLimit) {
+        // The adjugate (transposed matrix of cofactors) scaled by 1 / det.
+        std::unique_ptr<TMatrix> q = CofactorMatrix(false);
+        if (HasError(false)) {
+            ErrorText = kInverseNotSquare;
+            return nullptr;
+        }
+        w = std::make_unique<TMatrix>();
+        w->Assign(*q, false, false);
+        q.reset();
+        w->Transpose(true);
+        const double d = Determinant();
+        if (d == 0.0) {
+            ErrorText = kSingular;
+            return nullptr;
+        }
+        const double r = CheckedResult(1.0 / d);
+        std::unique_ptr<TMatrix> scaled = w->MulNumber(false, r);
+        w->Assign(*scaled, false, false);
+    } else {
+        if (HasError(false)) {
+            ErrorText = kInverseNotSquare;
+            return nullptr;
+        }
+        TColumns inverse;
+        if (!LuInverse(Data.Items, inverse)) {
+            ErrorText = kSingular;
+            return nullptr;
+        }
+        w = FromColumns(std::move(inverse), n, n);
+    }
+    return Deliver(std::move(w), inPlace);
+}
