@@ -20,7 +20,8 @@ enum class TAnswer { Yes, No, Cancel };
 
 class TPlatform {
 public:
-    virtual ~TPlatform() = default;
+    // Uninstalls the engine message handler if this platform installed it.
+    virtual ~TPlatform();
 
     static constexpr int kInputMaxLength = 255;
 

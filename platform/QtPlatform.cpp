@@ -1,0 +1,104 @@
+#include "QtPlatform.h"
+
+#include <QApplication>
+#include <QCursor>
+#include <QFileDialog>
+#include <QInputDialog>
+#include <QLineEdit>
+#include <QMessageBox>
+#include <QStringList>
+
+namespace {
+
+// Modal boxes belong to whichever window the user is working in.
+QWidget* DialogParent()
+{
+    return QApplication::activeWindow();
+}
+
+std::optional<QString> RunFileDialog(QFileDialog& dialog)
+{
+    if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty())
+        return std::nullopt;
+    return dialog.selectedFiles().constFirst();
+}
+
+} // namespace
+
+QString QtPlatform::InputBox(const QString& caption, const QString& prompt, const QString& initial)
+{
+    QInputDialog dialog(DialogParent());
+    dialog.setInputMode(QInputDialog::TextInput);
+    dialog.setWindowTitle(caption);
+    dialog.setLabelText(prompt);
+    dialog.setTextValue(initial);
+    if (auto* edit = dialog.findChild<QLineEdit*>())
+        edit->setMaxLength(kInputMaxLength);
+    if (dialog.exec() != QDialog::Accepted)
+        return initial;
+    return dialog.textValue().left(kInputMaxLength);
+}
+
+void QtPlatform::MessageBox(const QString& text, const QString& caption, TMsgIcon icon)
+{
+    const auto qtIcon = icon == TMsgIcon::Error ? QMessageBox::Critical : QMessageBox::Information;
+    QMessageBox box(qtIcon, caption, text, QMessageBox::Ok, DialogParent());
+    box.exec();
+}
+
+TAnswer QtPlatform::Confirm(const QString& text, const QString& caption)
+{
+    QMessageBox box(QMessageBox::Question, caption, text,
+                    QMessageBox::Yes | QMessageBox::No | QMessageBox::Cancel, DialogParent());
+    box.setEscapeButton(QMessageBox::Cancel);
+    switch (box.exec()) {
+    case QMessageBox::Yes:
+        return TAnswer::Yes;
+    case QMessageBox::No:
+        return TAnswer::No;
+    default:
+        return TAnswer::Cancel;
+    }
+}
+
+QString QtPlatform::QtNameFilters(const QString& filter)
+{
+    const QStringList parts = filter.split(QLatin1Char('|'));
+    QStringList filters;
+    for (qsizetype i = 0; i + 1 < parts.size(); i += 2)
+        filters << QStringLiteral("%1 (%2)").arg(parts[i], QString(parts[i + 1]).replace(QLatin1Char(';'), QLatin1Char(' ')));
+    return filters.join(QStringLiteral(";;"));
+}
+
+std::optional<QString> QtPlatform::OpenFileName(const QString& filter)
+{
+    QFileDialog dialog(DialogParent());
+    dialog.setAcceptMode(QFileDialog::AcceptOpen);
+    dialog.setFileMode(QFileDialog::ExistingFile);
+    dialog.setNameFilter(QtNameFilters(filter));
+    return RunFileDialog(dialog);
+}
+
+std::optional<QString> QtPlatform::SaveFileName(const QString& filter, const QString& defaultExtension)
+{
+    // Qt asks before overwriting unless told not to, and has no read-only box to hide.
+    QFileDialog dialog(DialogParent());
+    dialog.setAcceptMode(QFileDialog::AcceptSave);
+    dialog.setFileMode(QFileDialog::AnyFile);
+    dialog.setNameFilter(QtNameFilters(filter));
+    QString suffix = defaultExtension;
+    if (suffix.startsWith(QLatin1Char('.')))
+        suffix.remove(0, 1);
+    dialog.setDefaultSuffix(suffix);
+    return RunFileDialog(dialog);
+}
+
+QPoint QtPlatform::CursorPos()
+{
+    return QCursor::pos();
+}
+
+int QtPlatform::ExecDialog(QDialog& dialog)
+{
+    return dialog.exec();
+}

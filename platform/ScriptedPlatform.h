@@ -1,0 +1,92 @@
+#pragma once
+// Modal services for tests: every answer comes from a queue prepared by the
+// test, and every box and prompt is logged. A prompt that finds no answer
+// throws EUnansweredPrompt (not a run-time error, so TPlatform::Guard lets it
+// through and the test fails at once) and is remembered in Unanswered().
+
+#include "Platform.h"
+
+#include <QDialog>
+#include <QStringList>
+
+#include <deque>
+#include <stdexcept>
+#include <vector>
+
+class EUnansweredPrompt : public std::logic_error {
+public:
+    using std::logic_error::logic_error;
+};
+
+// A message box that was shown.
+struct TShownMessage {
+    QString Text;
+    QString Caption;
+    TMsgIcon Icon;
+};
+
+enum class TPromptKind { Input, Confirm, OpenFile, SaveFile, Dialog };
+
+// A prompt that asked for an answer. Text is the input box's prompt, the
+// confirmation's text, the file dialog's filter or the dialog's class name;
+// Initial is the input box's initial text or the default extension.
+struct TShownPrompt {
+    TPromptKind Kind;
+    QString Caption;
+    QString Text;
+    QString Initial;
+};
+
+class ScriptedPlatform : public TPlatform {
+public:
+    // Acts on the shown dialog (select, click...). When it returns with the
+    // dialog still open, the dialog is closed with the returned code.
+    using DialogScript = std::function<int(QDialog&)>;
+
+    // Answers, each used once, in the order queued (one queue per kind).
+    void QueueInput(const QString& text);
+    void QueueInputCancel();
+    void QueueConfirm(TAnswer answer);
+    void QueueOpenFile(const std::optional<QString>& fileName);   // nullopt: cancelled
+    void QueueSaveFile(const std::optional<QString>& fileName);   // nullopt: cancelled
+    void QueueCursorPos(const QPoint& pos);
+    void QueueDialog(DialogScript script);
+
+    // The position CursorPos returns when none is queued; (0, 0) at first.
+    void SetCursorPos(const QPoint& pos);
+
+    const std::vector<TShownMessage>& Messages() const { return messages_; }
+    const std::vector<TShownPrompt>& Prompts() const { return prompts_; }
+    // Prompts that found no answer queued.
+    const QStringList& Unanswered() const { return unanswered_; }
+    // Queued answers nobody asked for.
+    QStringList Pending() const;
+    // Empty when every prompt was answered and every answer used; otherwise
+    // says what went wrong, for QVERIFY2.
+    QString Problems() const;
+    void ClearLog();
+
+    QString InputBox(const QString& caption, const QString& prompt, const QString& initial) override;
+    void MessageBox(const QString& text, const QString& caption, TMsgIcon icon) override;
+    TAnswer Confirm(const QString& text, const QString& caption) override;
+    std::optional<QString> OpenFileName(const QString& filter) override;
+    std::optional<QString> SaveFileName(const QString& filter, const QString& defaultExtension) override;
+    QPoint CursorPos() override;
+    int ExecDialog(QDialog& dialog) override;
+
+private:
+    [[noreturn]] void Fail(const QString& what);
+    template <class T> T Take(std::deque<T>& queue, const QString& what);
+
+    std::deque<std::optional<QString>> inputs_;   // nullopt: Cancel
+    std::deque<TAnswer> confirms_;
+    std::deque<std::optional<QString>> openFiles_;
+    std::deque<std::optional<QString>> saveFiles_;
+    std::deque<QPoint> cursorPositions_;
+    std::deque<DialogScript> dialogs_;
+    QPoint fixedCursorPos_;
+
+    std::vector<TShownMessage> messages_;
+    std::vector<TShownPrompt> prompts_;
+    QStringList unanswered_;
+};

@@ -1,0 +1,1 @@
+add_matrices_test(tst_platform SOURCES tst_platform.cpp LIBS platform)

@@ -1,0 +1,329 @@
+// The guard and the application error box, the engine's message boxes, the
+// scripted answers, and the real input box driven offscreen.
+
+#include "Errors.h"
+#include "MessageHandler.h"
+#include "QtPlatform.h"
+#include "ScriptedPlatform.h"
+
+#include <QApplication>
+#include <QDialogButtonBox>
+#include <QElapsedTimer>
+#include <QInputDialog>
+#include <QLineEdit>
+#include <QPointer>
+#include <QPushButton>
+#include <QTimer>
+#include <QtTest>
+
+#include <new>
+
+Q_DECLARE_METATYPE(TMsgIcon)
+
+namespace {
+
+enum class Failure { None, Range, ListIndex, IntOverflow, OutOfMemory };
+
+void Fail(Failure failure)
+{
+    switch (failure) {
+    case Failure::None:
+        return;
+    case Failure::Range:
+        throw ERangeError();
+    case Failure::ListIndex:
+        throw EListError(-1);
+    case Failure::IntOverflow:
+        throw EIntOverflow();
+    case Failure::OutOfMemory:
+        throw std::bad_alloc();
+    }
+}
+
+// Waits for the modal dialog `exec()` is about to show, then acts on it. If
+// none appears, or the action leaves it open, closes whatever is modal so
+// the test fails instead of hanging.
+class ModalDriver {
+public:
+    explicit ModalDriver(std::function<void(QWidget&)> action) : action_(std::move(action))
+    {
+        clock_.start();
+        QTimer::singleShot(0, &context_, [this] { Poll(); });
+    }
+    bool Acted() const { return acted_; }
+
+private:
+    void Poll()
+    {
+        if (QWidget* modal = QApplication::activeModalWidget()) {
+            acted_ = true;
+            action_(*modal);
+            QTimer::singleShot(0, &context_, [left = QPointer<QWidget>(modal)] {
+                if (left && left->isVisible())
+                    left->close();
+            });
+            return;
+        }
+        if (clock_.elapsed() < 5000)
+            QTimer::singleShot(10, &context_, [this] { Poll(); });
+    }
+
+    QObject context_;   // timers die with the driver
+    std::function<void(QWidget&)> action_;
+    QElapsedTimer clock_;
+    bool acted_ = false;
+};
+
+// QTest::keyClicks handles Latin-1 only; the prompts here are Cyrillic.
+void TypeText(QWidget* widget, const QString& text)
+{
+    for (const QChar ch : text)
+        QTest::sendKeyEvent(QTest::Click, widget, Qt::Key_unknown, QString(ch), Qt::NoModifier);
+}
+
+} // namespace
+
+class TestPlatform : public QObject {
+    Q_OBJECT
+
+private slots:
+    void cleanup();
+
+    void guard_data();
+    void guard();
+    void guardLetsTestFailuresThrough();
+    void engineMessagesGoToMessageBox();
+
+    void scriptedInput_data();
+    void scriptedInput();
+    void scriptedDialog_data();
+    void scriptedDialog();
+    void scriptedLeftoversAreReported();
+
+    void qtNameFilters_data();
+    void qtNameFilters();
+    void qtInputBox_data();
+    void qtInputBox();
+};
+
+void TestPlatform::cleanup()
+{
+    QTRY_VERIFY_WITH_TIMEOUT(QApplication::topLevelWidgets().isEmpty(), 1000);
+}
+
+void TestPlatform::guard_data()
+{
+    QTest::addColumn<Failure>("failure");
+    QTest::addColumn<QString>("shown");
+
+    QTest::newRow("completes") << Failure::None << QString();
+    QTest::newRow("range") << Failure::Range << "Range check error";
+    QTest::newRow("list index") << Failure::ListIndex << "List index out of bounds (-1)";
+    QTest::newRow("integer overflow") << Failure::IntOverflow << "Integer overflow";
+    QTest::newRow("out of memory") << Failure::OutOfMemory << "Out of memory";
+}
+
+void TestPlatform::guard()
+{
+    QFETCH(Failure, failure);
+    QFETCH(QString, shown);
+
+    ScriptedPlatform platform;
+    bool before = false;
+    bool after = false;
+    const bool completed = platform.Guard([&] {
+        before = true;
+        Fail(failure);
+        after = true;
+    });
+
+    QVERIFY(before);
+    QCOMPARE(completed, shown.isEmpty());
+    QCOMPARE(after, shown.isEmpty());
+    if (shown.isEmpty()) {
+        QVERIFY(platform.Messages().empty());
+    } else {
+        QCOMPARE(platform.Messages().size(), 1u);
+        const TShownMessage& box = platform.Messages().front();
+        QCOMPARE(box.Text, shown);
+        QCOMPARE(box.Caption, QStringLiteral("Матрицы"));
+        QCOMPARE(box.Icon, TMsgIcon::Error);
+    }
+}
+
+void TestPlatform::guardLetsTestFailuresThrough()
+{
+    ScriptedPlatform platform;
+    QVERIFY_THROWS_EXCEPTION(EUnansweredPrompt, platform.Guard([&] {
+        platform.InputBox(QStringLiteral("Имя"), QStringLiteral("Введите имя"), QString());
+    }));
+    QVERIFY(platform.Messages().empty());
+    QCOMPARE(platform.Unanswered().size(), 1);
+    QVERIFY(platform.Unanswered().front().contains(QStringLiteral("Введите имя")));
+    QVERIFY(!platform.Problems().isEmpty());
+}
+
+void TestPlatform::engineMessagesGoToMessageBox()
+{
+    ScriptedPlatform platform;
+    platform.InstallEngineMessageHandler();
+    ShowEngineMessage("Матрица не квадратная", "Oшибка!");
+
+    QCOMPARE(platform.Messages().size(), 1u);
+    const TShownMessage& box = platform.Messages().front();
+    QCOMPARE(box.Text, QStringLiteral("Матрица не квадратная"));
+    QCOMPARE(box.Caption, QStringLiteral("Oшибка!"));
+    QCOMPARE(box.Caption.front(), QLatin1Char('O'));
+    QCOMPARE(box.Icon, TMsgIcon::Error);
+}
+
+void TestPlatform::scriptedInput_data()
+{
+    QTest::addColumn<bool>("cancel");
+    QTest::addColumn<QString>("answer");
+    QTest::addColumn<QString>("result");
+
+    const QString initial = QStringLiteral("Матрица1");
+    QTest::newRow("answer") << false << "A" << "A";
+    QTest::newRow("empty answer") << false << "" << "";
+    QTest::newRow("cancel keeps initial") << true << "" << initial;
+    QTest::newRow("cut at 255") << false << QString(300, QChar(u'ж')) << QString(255, QChar(u'ж'));
+}
+
+void TestPlatform::scriptedInput()
+{
+    QFETCH(bool, cancel);
+    QFETCH(QString, answer);
+    QFETCH(QString, result);
+
+    ScriptedPlatform platform;
+    if (cancel)
+        platform.QueueInputCancel();
+    else
+        platform.QueueInput(answer);
+    QCOMPARE(platform.InputBox(QStringLiteral("Имя"), QStringLiteral("Введите имя"), QStringLiteral("Матрица1")),
+             result);
+    QCOMPARE(platform.Prompts().size(), 1u);
+    QCOMPARE(platform.Prompts().front().Caption, QStringLiteral("Имя"));
+    QCOMPARE(platform.Prompts().front().Text, QStringLiteral("Введите имя"));
+    QCOMPARE(platform.Prompts().front().Initial, QStringLiteral("Матрица1"));
+    QVERIFY2(platform.Problems().isEmpty(), qPrintable(platform.Problems()));
+}
+
+void TestPlatform::scriptedDialog_data()
+{
+    QTest::addColumn<bool>("closesItself");
+    QTest::addColumn<int>("expected");
+
+    QTest::newRow("script accepts") << true << int(QDialog::Accepted);
+    QTest::newRow("script returns a code") << false << 7;
+}
+
+void TestPlatform::scriptedDialog()
+{
+    QFETCH(bool, closesItself);
+    QFETCH(int, expected);
+
+    ScriptedPlatform platform;
+    bool wasVisible = false;
+    platform.QueueDialog([&](QDialog& dialog) {
+        wasVisible = dialog.isVisible();
+        if (closesItself)
+            dialog.accept();
+        return 7;
+    });
+    QDialog dialog;
+    dialog.setWindowTitle(QStringLiteral("Список матриц"));
+    QCOMPARE(platform.ExecDialog(dialog), expected);
+    QVERIFY(wasVisible);
+    QVERIFY(!dialog.isVisible());
+    QCOMPARE(platform.Prompts().front().Kind, TPromptKind::Dialog);
+    QCOMPARE(platform.Prompts().front().Caption, QStringLiteral("Список матриц"));
+    QVERIFY2(platform.Problems().isEmpty(), qPrintable(platform.Problems()));
+}
+
+void TestPlatform::scriptedLeftoversAreReported()
+{
+    ScriptedPlatform platform;
+    platform.QueueConfirm(TAnswer::Yes);
+    platform.QueueSaveFile(std::nullopt);
+    QCOMPARE(platform.Pending().size(), 2);
+    QCOMPARE(platform.Confirm(QStringLiteral("Сохранить?"), QStringLiteral("Матрицы")), TAnswer::Yes);
+    QCOMPARE(platform.SaveFileName(QStringLiteral("Рабочий лист|*.hws"), QStringLiteral("hws")), std::nullopt);
+    QVERIFY2(platform.Problems().isEmpty(), qPrintable(platform.Problems()));
+
+    QDialog dialog;
+    QVERIFY_THROWS_EXCEPTION(EUnansweredPrompt, platform.ExecDialog(dialog));
+    QVERIFY(!dialog.isVisible());
+    QVERIFY_THROWS_EXCEPTION(EUnansweredPrompt, platform.OpenFileName(QStringLiteral("Текстовые файлы|*.txt")));
+    QCOMPARE(platform.Unanswered().size(), 2);
+}
+
+void TestPlatform::qtNameFilters_data()
+{
+    QTest::addColumn<QString>("filter");
+    QTest::addColumn<QString>("qt");
+
+    QTest::newRow("worksheet") << "Рабочий лист|*.hws" << "Рабочий лист (*.hws)";
+    QTest::newRow("text") << "Текстовые файлы|*.txt" << "Текстовые файлы (*.txt)";
+    QTest::newRow("two entries, two patterns")
+        << "Таблицы|*.txt;*.csv|Все|*.*" << "Таблицы (*.txt *.csv);;Все (*.*)";
+}
+
+void TestPlatform::qtNameFilters()
+{
+    QFETCH(QString, filter);
+    QFETCH(QString, qt);
+    QCOMPARE(QtPlatform::QtNameFilters(filter), qt);
+}
+
+void TestPlatform::qtInputBox_data()
+{
+    QTest::addColumn<QString>("initial");
+    QTest::addColumn<QString>("typed");
+    QTest::addColumn<bool>("ok");
+    QTest::addColumn<QString>("result");
+
+    QTest::newRow("OK returns the typed text") << "Матрица1" << "Итог" << true << "Итог";
+    QTest::newRow("OK cuts at 255") << "" << QString(300, QLatin1Char('x')) << true << QString(255, QLatin1Char('x'));
+    QTest::newRow("Cancel returns the initial text") << "Матрица1" << "Итог" << false << "Матрица1";
+    QTest::newRow("OK with the initial text") << "Матрица1" << "" << true << "Матрица1";
+}
+
+void TestPlatform::qtInputBox()
+{
+    QFETCH(QString, initial);
+    QFETCH(QString, typed);
+    QFETCH(bool, ok);
+    QFETCH(QString, result);
+
+    QString caption;
+    QString label;
+    ModalDriver driver([&](QWidget& modal) {
+        auto* dialog = qobject_cast<QInputDialog*>(&modal);
+        if (!dialog)
+            return;
+        caption = dialog->windowTitle();
+        label = dialog->labelText();
+        auto* edit = dialog->findChild<QLineEdit*>();
+        auto* buttons = dialog->findChild<QDialogButtonBox*>();
+        if (!edit || !buttons)
+            return;
+        if (!typed.isEmpty()) {
+            edit->clear();
+            TypeText(edit, typed);
+        }
+        QTest::mouseClick(buttons->button(ok ? QDialogButtonBox::Ok : QDialogButtonBox::Cancel), Qt::LeftButton);
+    });
+
+    QtPlatform platform;
+    const QString answer = platform.InputBox(QStringLiteral("Имя"), QStringLiteral("Введите имя матрицы"), initial);
+
+    QVERIFY(driver.Acted());
+    QCOMPARE(caption, QStringLiteral("Имя"));
+    QCOMPARE(label, QStringLiteral("Введите имя матрицы"));
+    QCOMPARE(answer, result);
+}
+
+QTEST_MAIN(TestPlatform)
+#include "tst_platform.moc"
