@@ -1,0 +1,169 @@
+// The worksheet window as a whole: construction, caption, hints, clearing.
+#include "MainUnit.h"
+
+#include <QApplication>
+#include <QContextMenuEvent>
+#include <QMdiArea>
+#include <QMdiSubWindow>
+#include <QMenu>
+#include <QScrollArea>
+#include <QStatusBar>
+#include <QStatusTipEvent>
+
+#include "Matrix.h"
+#include "Platform.h"
+#include "Surface.h"
+
+QString FileNamePart(const QString& path)
+{
+    const qsizetype cut = std::max({path.lastIndexOf(u'\\'), path.lastIndexOf(u'/'), path.lastIndexOf(u':')});
+    return path.mid(cut + 1);
+}
+
+QString LongHintPart(const QString& hint)
+{
+    const qsizetype bar = hint.indexOf(u'|');
+    return bar < 0 ? hint : hint.mid(bar + 1);
+}
+
+TForm1::TForm1(TPlatform& platform, TMatrixPicker picker) : platform_(platform), picker_(std::move(picker))
+{
+    setWindowTitle(QStringLiteral("Матрицы"));
+    resize(696, 480);
+    QFont windowFont(QStringLiteral("MS Sans Serif"));
+    windowFont.setPointSize(8);
+    setFont(windowFont);
+
+    scroll_ = new QScrollArea(this);
+    scroll_->setFrameShape(QFrame::NoFrame);
+    // Clicking the bare surface leaves the focus where it is.
+    scroll_->setFocusPolicy(Qt::NoFocus);
+    surface_ = new TSurface(scroll_);
+    surface_->setObjectName(QStringLiteral("Surface"));
+    setCentralWidget(scroll_);
+
+    SB = new QStatusBar(this);
+    SB->setObjectName(QStringLiteral("SB"));
+    SB->setFixedHeight(19);
+    SB->setSizeGripEnabled(false);
+    setStatusBar(SB);
+
+    BuildMenus();
+
+    connect(qApp, &QApplication::focusChanged, this, &TForm1::OnFocusChanged);
+}
+
+TForm1::~TForm1()
+{
+    // Focus changes while the children go must not reach a half-destroyed window.
+    disconnect(qApp, nullptr, this, nullptr);
+    DeleteMatrices();
+}
+
+TForm1* TForm1::CreateWorksheet(QMdiArea* area, const QString& path, TPlatform& platform, TMatrixPicker picker)
+{
+    auto* form = new TForm1(platform, std::move(picker));
+    form->FileName = path;
+    form->FormCreate();
+
+    QMdiSubWindow* sub = area->addSubWindow(form);
+    sub->setAttribute(Qt::WA_DeleteOnClose);
+    sub->setWindowTitle(form->windowTitle());
+    // The worksheet menu's shortcuts act while this worksheet has the focus.
+    for (QMenu* menu : form->PopupMenu3->findChildren<QMenu*>(Qt::FindChildrenRecursively) << form->PopupMenu3)
+        for (QAction* action : menu->actions())
+            if (!action->shortcut().isEmpty()) {
+                action->setShortcutContext(Qt::WidgetWithChildrenShortcut);
+                sub->addAction(action);
+            }
+    connect(area, &QMdiArea::subWindowActivated, form, [form, sub](QMdiSubWindow* active) {
+        if (active == sub)
+            form->Guarded([form] { form->FormActivate(); });
+    });
+    sub->show();
+    area->setActiveSubWindow(sub);
+    return form;
+}
+
+QMdiSubWindow* TForm1::SubWindow() const
+{
+    return qobject_cast<QMdiSubWindow*>(parentWidget());
+}
+
+TMatrix* TForm1::PickMatrix(const QString& prompt)
+{
+    PickedMatrix = nullptr;
+    return picker_ ? picker_(*this, prompt) : nullptr;
+}
+
+bool TForm1::Guarded(const std::function<void()>& command) const
+{
+    return platform_.Guard(command);
+}
+
+void TForm1::FormCreate()
+{
+    MatrixList.Clear();
+    LabelList.Clear();
+    Modified = false;
+    if (FileName.isEmpty())
+        FileName = QStringLiteral("Новый");
+    ShowFileName(FileName);
+}
+
+void TForm1::FormActivate()
+{
+    ShowFileName(FileNamePart(FileName));
+}
+
+void TForm1::ShowFileName(const QString& text)
+{
+    const QString caption = text.isEmpty() ? QStringLiteral("Файл не открыт")
+                                           : QStringLiteral("Файл - \"") + text + u'"';
+    setWindowTitle(caption);
+    if (QMdiSubWindow* sub = SubWindow())
+        sub->setWindowTitle(caption);
+}
+
+void TForm1::DisplayHint(const QString& hint)
+{
+    // The hint arrives whole; the status bar shows its long part taken twice.
+    SB->showMessage(LongHintPart(LongHintPart(hint)));
+}
+
+bool TForm1::event(QEvent* event)
+{
+    if (event->type() == QEvent::StatusTip) {
+        DisplayHint(static_cast<QStatusTipEvent*>(event)->tip());
+        return true;
+    }
+    return QMainWindow::event(event);
+}
+
+void TForm1::contextMenuEvent(QContextMenuEvent* event)
+{
+    event->accept();
+    if (Guarded([this] { PopupMenu3Popup(); }))
+        PopupMenu3->popup(event->globalPos());
+}
+
+void TForm1::PopupMenu3Popup()
+{
+    MenuItem(QStringLiteral("N27"))->setEnabled(!surface_->Items().isEmpty());
+}
+
+void TForm1::N27Click()
+{
+    for (QWidget* item : surface_->AllItems())
+        delete item;
+    DeleteMatrices();
+    MatrixList.Clear();
+    LabelList.Clear();
+    Modified = true;
+}
+
+void TForm1::DeleteMatrices()
+{
+    for (const auto& entry : MatrixList)
+        delete entry.Object;
+}

@@ -1,0 +1,122 @@
+#pragma once
+// The worksheet window: one MDI child holding matrix tiles and text labels
+// on a scrollable surface, with a status bar for hints.
+
+#include <QMainWindow>
+
+#include <functional>
+
+#include "LabelRec.h"
+#include "MenuTable.h"
+#include "StringList.h"
+
+class QMdiArea;
+class QMdiSubWindow;
+class QMenu;
+class QMouseEvent;
+class QScrollArea;
+class QStatusBar;
+class TMatrix;
+class TMatrixGrid;
+class TPlatform;
+class TPressLabel;
+class TSurface;
+class TTilePanel;
+class TForm1;
+
+using TMatrixPicker = std::function<TMatrix*(TForm1& sheet, const QString& prompt)>;
+
+class TForm1 : public QMainWindow {
+    Q_OBJECT
+public:
+    // Builds the worksheet, adds it to `area` as a sub-window that deletes
+    // itself on closing, runs FormCreate, shows and activates it.
+    static TForm1* CreateWorksheet(QMdiArea* area, const QString& path, TPlatform& platform,
+                                   TMatrixPicker picker);
+    ~TForm1() override;
+
+    QMenu* FileMenu() const { return N36; }
+    TMatrix* PickMatrix(const QString& prompt);
+
+    // Components
+    QStatusBar* SB = nullptr;
+    QMenu* PopupMenu1 = nullptr;   // tile menu, shared by every grid
+    QMenu* PopupMenu3 = nullptr;   // worksheet menu
+    QMenu* N36 = nullptr;          // MainMenu1's "Файл"
+
+    // State
+    TStringList<TMatrix> MatrixList;
+    TStringList<QWidget> LabelList;   // objects: the label panels
+    bool Modified = false;
+    TMatrix* PickedMatrix = nullptr;
+    QString FileName;
+
+    TPlatform& Platform() const { return platform_; }
+    TSurface* Surface() const { return surface_; }
+    QMdiSubWindow* SubWindow() const;
+    // A menu item by component name (any of the window's menus), or nullptr.
+    QAction* MenuItem(const QString& name) const;
+
+    // Window
+    void FormCreate();
+    void FormActivate();
+    void ShowFileName(const QString& text);
+    void DisplayHint(const QString& hint);
+    void N27Click();
+    void PopupMenu3Popup();
+
+    // Tiles
+    void AddMatrixTile(const TMatrix* matrix, const QString& hint, bool forceName);
+    QPoint CursorToClient(QPoint screen) const;
+    TMatrixGrid* ActiveGrid() const;
+    TTilePanel* ActiveTile() const;
+    TMatrix* ActiveMatrix() const;
+    QString GetActiveTitle() const;
+    static void ClearSelection(TMatrixGrid* grid);
+    void N28Click();
+    // A press of any button on a tile's panel or name label: the tile
+    // follows the mouse until release, then its position is stored.
+    void OnlyMove(TTilePanel* panel, QPointF globalPress);
+    void Label1MouseDown(TTilePanel* panel, QPointF globalPress);
+    void tKeyPress(QChar& key);
+    void StringGrid1Exit(TMatrixGrid* grid);
+
+    // Text labels
+    void AddTextLabel(bool atCursor, const QString& text);
+    void AddLabelRecord(const TLabelRec& record);
+    QSize LabelSize(const QString& text) const;
+    void MoveDel(TPressLabel* label, Qt::MouseButton button, QPointF globalPress);
+    void Panel2DblClick(TPressLabel* label);
+    void N29Click();
+
+    // Runs a user command inside the platform's guard.
+    bool Guarded(const std::function<void()>& command) const;
+
+protected:
+    bool event(QEvent* event) override;
+    void contextMenuEvent(QContextMenuEvent* event) override;
+
+private:
+    using THandler = void (TForm1::*)();
+
+    TForm1(TPlatform& platform, TMatrixPicker picker);
+    void BuildMenus();
+    TMenuItems AddMenu(QMenu* root, std::span<const TMenuRow<THandler>> rows);
+    void OnFocusChanged(QWidget* old, QWidget* now);
+    void EndTileMove(TTilePanel* panel);
+    TPressLabel* NewLabelPanel();
+    void DeleteMatrices();
+
+    TPlatform& platform_;
+    TMatrixPicker picker_;
+    QScrollArea* scroll_ = nullptr;
+    TSurface* surface_ = nullptr;
+    TMenuItems menuItems_;
+    bool inExitGuard_ = false;
+};
+
+// The file-name part of a path: the text after its last "\", "/" or ":".
+QString FileNamePart(const QString& path);
+
+// The long part of a hint: the text after its first "|", or all of it.
+QString LongHintPart(const QString& hint);

@@ -1,0 +1,227 @@
+#include "MatrixGrid.h"
+
+#include <QContextMenuEvent>
+#include <QHeaderView>
+#include <QKeyEvent>
+#include <QMenu>
+#include <QStyledItemDelegate>
+
+#include "GridIO.h"
+#include "Matrix.h"
+#include "NumberText.h"
+
+int TMatrixGridModel::rowCount(const QModelIndex& parent) const
+{
+    return parent.isValid() ? 0 : rows_;
+}
+
+int TMatrixGridModel::columnCount(const QModelIndex& parent) const
+{
+    return parent.isValid() ? 0 : cols_;
+}
+
+QVariant TMatrixGridModel::data(const QModelIndex& index, int role) const
+{
+    if (!index.isValid() || (role != Qt::DisplayRole && role != Qt::EditRole))
+        return {};
+    return CellText(index.column(), index.row());
+}
+
+bool TMatrixGridModel::setData(const QModelIndex& index, const QVariant& value, int role)
+{
+    if (!index.isValid() || role != Qt::EditRole)
+        return false;
+    SetCellText(index.column(), index.row(), value.toString());
+    return true;
+}
+
+Qt::ItemFlags TMatrixGridModel::flags(const QModelIndex& index) const
+{
+    Qt::ItemFlags f = QAbstractTableModel::flags(index);
+    if (editable_)
+        f |= Qt::ItemIsEditable;
+    return f;
+}
+
+void TMatrixGridModel::SetColCount(int cols)
+{
+    if (cols == cols_)
+        return;
+    beginResetModel();
+    cols_ = std::max(cols, 0);
+    endResetModel();
+}
+
+void TMatrixGridModel::SetRowCount(int rows)
+{
+    if (rows == rows_)
+        return;
+    beginResetModel();
+    rows_ = std::max(rows, 0);
+    endResetModel();
+}
+
+void TMatrixGridModel::ShowValues(const TMatrix& matrix)
+{
+    beginResetModel();
+    const TSimpMatrix& data = matrix.Data;
+    cols_ = valueCols_ = data.ColCount;
+    rows_ = valueRows_ = data.RowCount;
+    values_.clear();
+    values_.reserve(size_t(valueCols_) * size_t(valueRows_));
+    for (int i = 0; i < valueCols_; ++i)
+        values_.insert(values_.end(), data.Items[size_t(i)].begin(), data.Items[size_t(i)].begin() + valueRows_);
+    typed_.clear();
+    endResetModel();
+}
+
+QString TMatrixGridModel::CellText(int col, int row) const
+{
+    const auto typed = typed_.constFind(Key(col, row));
+    if (typed != typed_.constEnd())
+        return *typed;
+    return HasValue(col, row) ? ::CellText(Value(col, row)) : QString();
+}
+
+std::string TMatrixGridModel::CellTextUtf8(int col, int row) const
+{
+    const auto typed = typed_.constFind(Key(col, row));
+    if (typed != typed_.constEnd())
+        return typed->toStdString();
+    return HasValue(col, row) ? FormatGeneral(Value(col, row), 3, GridDecimalSeparator()) : std::string();
+}
+
+void TMatrixGridModel::SetCellText(int col, int row, const QString& text)
+{
+    typed_.insert(Key(col, row), text);
+    const QModelIndex cell = index(row, col);
+    emit dataChanged(cell, cell);
+}
+
+// Hands the characters typed into a cell editor to the grid's filter first.
+class TCellDelegate : public QStyledItemDelegate {
+public:
+    explicit TCellDelegate(TMatrixGrid* grid) : QStyledItemDelegate(grid), grid_(grid) {}
+
+    QWidget* createEditor(QWidget* parent, const QStyleOptionViewItem& option, const QModelIndex& index) const override
+    {
+        QWidget* editor = QStyledItemDelegate::createEditor(parent, option, index);
+        if (editor)
+            editor->installEventFilter(grid_);
+        return editor;
+    }
+
+private:
+    TMatrixGrid* grid_;
+};
+
+TMatrixGrid::TMatrixGrid(QWidget* parent) : QTableView(parent), cells_(new TMatrixGridModel(this))
+{
+    setModel(cells_);
+    setItemDelegate(new TCellDelegate(this));
+    horizontalHeader()->hide();
+    verticalHeader()->hide();
+    for (QHeaderView* header : {horizontalHeader(), verticalHeader()}) {
+        header->setMinimumSectionSize(1);
+        header->setSectionResizeMode(QHeaderView::Fixed);
+    }
+    horizontalHeader()->setDefaultSectionSize(kDefaultColWidth + kGridLineWidth);
+    verticalHeader()->setDefaultSectionSize(kDefaultRowHeight + kGridLineWidth);
+    setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    setFrameStyle(QFrame::Box | QFrame::Plain);
+    setLineWidth(1);
+    setSelectionMode(QAbstractItemView::SingleSelection);
+    setSelectionBehavior(QAbstractItemView::SelectItems);
+    setEditTriggers(QAbstractItemView::NoEditTriggers);
+    setAutoScroll(false);
+    setTabKeyNavigation(false);
+    setWordWrap(false);
+    QFont cellFont = font();
+    cellFont.setPixelSize(12);
+    setFont(cellFont);
+}
+
+void TMatrixGrid::SetEditing(bool on)
+{
+    cells_->SetEditable(on);
+    setEditTriggers(on ? QAbstractItemView::DoubleClicked | QAbstractItemView::EditKeyPressed
+                             | QAbstractItemView::AnyKeyPressed
+                       : QAbstractItemView::NoEditTriggers);
+}
+
+namespace {
+// The character a key press types, as a character handler sees it; null for
+// keys that type none (arrows, Tab, Escape, Delete...).
+QChar TypedChar(const QKeyEvent* event)
+{
+    switch (event->key()) {
+    case Qt::Key_Return:
+    case Qt::Key_Enter:
+        return QChar(13);
+    case Qt::Key_Backspace:
+        return QChar(8);
+    case Qt::Key_Tab:
+    case Qt::Key_Backtab:
+    case Qt::Key_Escape:
+    case Qt::Key_Delete:
+        return QChar();
+    default:
+        break;
+    }
+    const QString text = event->text();
+    return text.size() == 1 ? text[0] : QChar();
+}
+} // namespace
+
+bool TMatrixGrid::Filtered(QKeyEvent* event)
+{
+    QChar key = TypedChar(event);
+    if (key.isNull() || !OnKeyPress)
+        return false;
+    OnKeyPress(key);
+    return key.isNull();
+}
+
+void TMatrixGrid::keyPressEvent(QKeyEvent* event)
+{
+    if (Filtered(event)) {
+        event->accept();
+        return;
+    }
+    QTableView::keyPressEvent(event);
+}
+
+bool TMatrixGrid::eventFilter(QObject* watched, QEvent* event)
+{
+    if (event->type() == QEvent::KeyPress && Filtered(static_cast<QKeyEvent*>(event)))
+        return true;
+    return QTableView::eventFilter(watched, event);
+}
+
+void TMatrixGrid::mousePressEvent(QMouseEvent* event)
+{
+    // Any button focuses the grid before its menu opens, so the tile
+    // commands find it.
+    setFocus(Qt::MouseFocusReason);
+    QTableView::mousePressEvent(event);
+}
+
+void TMatrixGrid::contextMenuEvent(QContextMenuEvent* event)
+{
+    setFocus(Qt::MouseFocusReason);
+    event->accept();
+    if (menu_ && !menu_->isEmpty())
+        menu_->popup(event->globalPos());
+}
+
+TMatrixGrid* GridOf(QWidget* widget)
+{
+    for (QWidget* w = widget; w; w = w->parentWidget()) {
+        if (auto* grid = qobject_cast<TMatrixGrid*>(w))
+            return grid;
+        if (w->isWindow())
+            break;
+    }
+    return nullptr;
+}

@@ -1,0 +1,24 @@
+#include "PressLabel.h"
+
+#include <QMouseEvent>
+
+TPressLabel::TPressLabel(QWidget* parent) : QLabel(parent)
+{
+    setTextFormat(Qt::PlainText);
+    // A press drags or deletes; no context menu of its own or of the surface.
+    setContextMenuPolicy(Qt::PreventContextMenu);
+}
+
+void TPressLabel::mousePressEvent(QMouseEvent* event)
+{
+    event->accept();
+    if (OnMousePress)
+        OnMousePress(event);
+}
+
+void TPressLabel::mouseDoubleClickEvent(QMouseEvent* event)
+{
+    event->accept();
+    if (OnDoubleClick)
+        OnDoubleClick(event);
+}

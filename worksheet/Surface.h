@@ -1,0 +1,28 @@
+#pragma once
+// The worksheet's surface inside a scroll area: it grows to cover every tile
+// and label on it, so scroll bars appear when one lies beyond the visible part.
+
+#include <QWidget>
+
+class QScrollArea;
+
+class TSurface : public QWidget {
+    Q_OBJECT
+public:
+    explicit TSurface(QScrollArea* area);
+
+    // The tile and label panels on the surface, in creation order; a hidden
+    // one is on its way out.
+    QList<QWidget*> Items() const;
+    // Every panel, those on their way out included.
+    QList<QWidget*> AllItems() const;
+
+protected:
+    bool event(QEvent* event) override;
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
+private:
+    void Fit();
+
+    QScrollArea* area_;
+};

@@ -1,0 +1,30 @@
+#include "TilePanel.h"
+
+#include <QMouseEvent>
+
+TTilePanel::TTilePanel(QWidget* parent) : QFrame(parent)
+{
+    setFrameStyle(QFrame::Panel | QFrame::Raised);
+    setLineWidth(1);
+    setContextMenuPolicy(Qt::PreventContextMenu);
+}
+
+QString TTilePanel::Title() const
+{
+    return label_ ? label_->text() : QString();
+}
+
+void TTilePanel::SetTitle(const QString& title)
+{
+    if (!label_)
+        return;
+    label_->setText(title);
+    label_->adjustSize();
+}
+
+void TTilePanel::mousePressEvent(QMouseEvent* event)
+{
+    event->accept();
+    if (OnMousePress)
+        OnMousePress(event);
+}

@@ -1,0 +1,36 @@
+#pragma once
+// The widgets of a matrix tile: the panel, its name label (child 0) and its
+// grid (child 1). They report presses; the worksheet decides what they do.
+
+#include <QFrame>
+
+#include "PressLabel.h"
+
+#include <functional>
+
+class QMouseEvent;
+class TMatrixGrid;
+
+class TTilePanel : public QFrame {
+    Q_OBJECT
+public:
+    explicit TTilePanel(QWidget* parent);
+
+    TPressLabel* NameLabel() const { return label_; }
+    TMatrixGrid* Grid() const { return grid_; }
+    void SetNameLabel(TPressLabel* label) { label_ = label; }
+    void SetGrid(TMatrixGrid* grid) { grid_ = grid; }
+
+    // The name label's text; the label sizes itself to it.
+    QString Title() const;
+    void SetTitle(const QString& title);
+
+    std::function<void(QMouseEvent*)> OnMousePress;
+
+protected:
+    void mousePressEvent(QMouseEvent* event) override;
+
+private:
+    TPressLabel* label_ = nullptr;
+    TMatrixGrid* grid_ = nullptr;
+};
