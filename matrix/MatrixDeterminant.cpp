@@ -84,9 +84,19 @@ TColumns ExactCofactors(const TColumns& items, int32_t n)
     return result;
 }
 
+// Cofactors of a large matrix: det(A) * inverse transposed when A is regular
+// (one decomposition), otherwise the LU determinant of each minor.
 TColumns LuCofactors(const TColumns& items, int32_t n)
 {
     TColumns result(size_t(n), std::vector<double>(size_t(n), 0.0));
+    TColumns inverse;
+    const double det = LuDeterminant(items);
+    if (det != 0.0 && LuInverse(items, inverse)) {
+        for (int32_t i = 0; i < n; ++i)
+            for (int32_t j = 0; j < n; ++j)
+                result[size_t(i)][size_t(j)] = CheckedResult(det * inverse[size_t(j)][size_t(i)]);
+        return result;
+    }
     for (int32_t i = 0; i < n; ++i)
         for (int32_t j = 0; j < n; ++j) {
             const double sign = TMatrix::SignPower(-1, (i + 1) + (j + 1));

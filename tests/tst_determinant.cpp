@@ -259,13 +259,18 @@ void TestDeterminant::largeSizesUseLu()
         for (int j = 0; j < k; ++j)
             QVERIFY(std::fabs(identity->Data.Items[size_t(i)][size_t(j)] - (i == j ? 1.0 : 0.0)) < 1e-9);
 
+    // Cofactors from the decomposition against the exact expansion of their minors.
     const auto cof = a.CofactorMatrix(false);
-    const double det = a.Determinant();
-    for (int i = 0; i < k; ++i)
-        for (int j = 0; j < k; ++j) {
-            const double viaInverse = det * inv->Data.Items[size_t(j)][size_t(i)];
-            QVERIFY(std::fabs(cof->Data.Items[size_t(i)][size_t(j)] - viaInverse) <= std::fabs(viaInverse) * 1e-8 + 1e-8);
-        }
+    for (const auto& [i, j] : {std::pair{1, 1}, std::pair{2, 7}, std::pair{k, 3}}) {
+        const double exact = a.Cofactor(i, j);
+        QVERIFY(std::fabs(cof->Data.Items[size_t(i - 1)][size_t(j - 1)] - exact) <= std::fabs(exact) * 1e-9);
+    }
+    TMatrix rankDeficient = a;
+    for (int r = 0; r < k; ++r)
+        rankDeficient.Data.Items[1][size_t(r)] = rankDeficient.Data.Items[0][size_t(r)];
+    const auto deficientCof = rankDeficient.CofactorMatrix(false);
+    const double exactDeficient = rankDeficient.Cofactor(1, 4);
+    QVERIFY(std::fabs(deficientCof->Data.Items[0][3] - exactDeficient) <= std::fabs(exactDeficient) * 1e-9);
 
     TMatrix singular;
     singular.SetSize(k, k);
