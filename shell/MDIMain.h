@@ -1,0 +1,48 @@
+#pragma once
+// The frame window: an MDI area holding the worksheet windows, the window
+// menu, and the start-up worksheet.
+
+#include "MainUnit.h"
+#include "Platform.h"
+
+#include <QMainWindow>
+#include <QPointer>
+#include <QStringList>
+
+class QAction;
+class QMdiArea;
+class QMenu;
+
+class TForm3 : public QMainWindow {
+    Q_OBJECT
+public:
+    // `params` are the command-line parameters without the program name.
+    explicit TForm3(TPlatform& platform, QStringList params = {}, QWidget* parent = nullptr);
+
+    void CreateChildForm(const QString& path);
+    void FormShow();
+    void FormClose();
+    void N2Click();
+    void N3Click();
+    void N4Click();
+
+    QMdiArea* MdiArea() const { return area_; }
+    // The active worksheet window, nullptr when none is open.
+    TForm1* ActiveWorksheet() const;
+    // MainMenu1's items by component name.
+    QAction* MenuItem(const QString& name) const;
+
+protected:
+    void showEvent(QShowEvent* event) override;
+    void closeEvent(QCloseEvent* event) override;
+
+private:
+    void MergeMenus();
+
+    TPlatform& platform_;
+    const QStringList params_;
+    QMdiArea* area_;
+    QMenu* mainMenu1_;                 // holds the bar's own menus: "Окно", "Справка"
+    QPointer<QAction> mergedFileMenu_;
+    bool shown_ = false;
+};

@@ -1,0 +1,140 @@
+#include "MatrListUnit.h"
+
+#include "Errors.h"
+
+#include <QEvent>
+#include <QGuiApplication>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QListWidget>
+#include <QMouseEvent>
+#include <QPushButton>
+#include <QScreen>
+#include <QShowEvent>
+
+namespace {
+
+QPushButton* MakeButton(QWidget* parent, const QString& caption, const QRect& geometry)
+{
+    auto* button = new QPushButton(caption, parent);
+    button->setGeometry(geometry);
+    // Neither button is the default: Enter in the list must not press one.
+    button->setAutoDefault(false);
+    button->setDefault(false);
+    return button;
+}
+
+} // namespace
+
+TForm2::TForm2(TPlatform& platform, TMatrix*& pickedMatrix, QWidget* parent)
+    : QDialog(parent, Qt::Tool | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowCloseButtonHint),
+      platform_(platform), pickedMatrix_(pickedMatrix)
+{
+    setObjectName(QStringLiteral("Form2"));
+    setWindowTitle(QStringLiteral("Список матриц"));
+    setFont(QFont(QStringLiteral("MS Sans Serif"), 8));
+    setFixedSize(170, 242);
+
+    Label1 = new QLabel(QStringLiteral("Label1"), this);
+    Label1->setObjectName(QStringLiteral("Label1"));
+    Label1->move(8, 5);
+    Label1->adjustSize();
+
+    LB1 = new QListWidget(this);
+    LB1->setObjectName(QStringLiteral("LB1"));
+    LB1->setGeometry(8, 24, 155, 177);
+    LB1->setSelectionMode(QAbstractItemView::SingleSelection);
+    LB1->setSortingEnabled(false);
+    LB1->viewport()->installEventFilter(this);
+
+    Button1 = MakeButton(this, QStringLiteral("ОК"), QRect(8, 208, 75, 25));
+    Button1->setObjectName(QStringLiteral("Button1"));
+    Button2 = MakeButton(this, QStringLiteral("Отмена"), QRect(88, 208, 75, 25));
+    Button2->setObjectName(QStringLiteral("Button2"));
+
+    setTabOrder(LB1, Button1);
+    setTabOrder(Button1, Button2);
+    LB1->setFocus();
+
+    connect(Button1, &QPushButton::clicked, this, [this] { platform_.Guard([this] { Button1Click(); }); });
+    connect(Button2, &QPushButton::clicked, this, [this] { platform_.Guard([this] { Button2Click(); }); });
+}
+
+void TForm2::showEvent(QShowEvent* event)
+{
+    // Centred on the screen; each call opens a new dialog, so every showing.
+    if (const QScreen* screen = QGuiApplication::primaryScreen()) {
+        QRect frame = frameGeometry();
+        frame.moveCenter(screen->availableGeometry().center());
+        move(frame.topLeft());
+    }
+    QDialog::showEvent(event);
+}
+
+void TForm2::SetPrompt(const QString& prompt)
+{
+    Label1->setText(prompt);
+    Label1->adjustSize();
+}
+
+void TForm2::AddItem(const QString& name, TMatrix* matrix)
+{
+    LB1->addItem(name);
+    objects_.push_back(matrix);
+}
+
+int TForm2::ItemIndex() const
+{
+    const auto selected = LB1->selectedItems();
+    return selected.isEmpty() ? -1 : LB1->row(selected.constFirst());
+}
+
+void TForm2::Button1Click()
+{
+    const int index = ItemIndex();
+    if (index < 0 || index >= int(objects_.size()))
+        throw EListError(index);
+    pickedMatrix_ = objects_[size_t(index)];
+    done(QDialog::Accepted);
+}
+
+void TForm2::LB1DblClick()
+{
+    Button1->click();
+}
+
+void TForm2::Button2Click()
+{
+    pickedMatrix_ = nullptr;
+    done(QDialog::Rejected);
+}
+
+void TForm2::keyPressEvent(QKeyEvent* event)
+{
+    // No default or cancel button: Enter and Esc do nothing here.
+    switch (event->key()) {
+    case Qt::Key_Escape:
+    case Qt::Key_Return:
+    case Qt::Key_Enter:
+        event->accept();
+        return;
+    default:
+        QDialog::keyPressEvent(event);
+    }
+}
+
+bool TForm2::eventFilter(QObject* watched, QEvent* event)
+{
+    if (watched == LB1->viewport()) {
+        // A double-click anywhere in the list, on an item or not, is OK.
+        if (event->type() == QEvent::MouseButtonDblClick) {
+            LB1DblClick();
+            return true;
+        }
+        // A press below the items keeps the selection, as it does in a list box.
+        if (event->type() == QEvent::MouseButtonPress
+            && !LB1->indexAt(static_cast<QMouseEvent*>(event)->position().toPoint()).isValid())
+            return true;
+    }
+    return QDialog::eventFilter(watched, event);
+}

@@ -1,0 +1,2 @@
+add_matrices_test(tst_shell_joinparams SOURCES tst_shell_joinparams.cpp LIBS shell)
+add_matrices_test(tst_shell_picker SOURCES tst_shell_picker.cpp LIBS shell)
