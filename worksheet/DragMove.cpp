@@ -1,31 +1,33 @@
 #include "DragMove.h"
 
+#include <QApplication>
 #include <QMouseEvent>
 #include <QWidget>
 
 namespace {
 
-// Lives on the target while it is being moved; the target holds the mouse
-// grab so every move and the release come here, whichever child was pressed.
+// Lives on the target while it is being moved. The press holds the mouse for
+// the widget that was pressed (the panel or its label), so the application
+// filter sees every move and the release, whichever of them receives them.
 class TMouseFollower : public QObject {
 public:
     TMouseFollower(QWidget* target, QPointF globalPress, std::function<void()> done)
         : QObject(target), target_(target), start_(target->pos()), press_(globalPress), done_(std::move(done))
     {
-        target_->installEventFilter(this);
-        target_->grabMouse();
+        qApp->installEventFilter(this);
     }
 
 protected:
-    bool eventFilter(QObject*, QEvent* event) override
+    bool eventFilter(QObject* watched, QEvent* event) override
     {
+        if (!watched->isWidgetType())
+            return false;
         switch (event->type()) {
         case QEvent::MouseMove:
             target_->move(start_ + (static_cast<QMouseEvent*>(event)->globalPosition() - press_).toPoint());
             return true;
         case QEvent::MouseButtonRelease: {
-            target_->releaseMouse();
-            target_->removeEventFilter(this);
+            qApp->removeEventFilter(this);
             auto done = std::move(done_);
             deleteLater();
             if (done)

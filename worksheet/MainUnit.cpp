@@ -70,7 +70,9 @@ TForm1* TForm1::CreateWorksheet(QMdiArea* area, const QString& path, TPlatform& 
     sub->setAttribute(Qt::WA_DeleteOnClose);
     sub->setWindowTitle(form->windowTitle());
     // The worksheet menu's shortcuts act while this worksheet has the focus.
-    for (QMenu* menu : form->PopupMenu3->findChildren<QMenu*>(Qt::FindChildrenRecursively) << form->PopupMenu3)
+    QList<QMenu*> menus = form->PopupMenu3->findChildren<QMenu*>();
+    menus << form->PopupMenu3;
+    for (QMenu* menu : menus)
         for (QAction* action : menu->actions())
             if (!action->shortcut().isEmpty()) {
                 action->setShortcutContext(Qt::WidgetWithChildrenShortcut);

@@ -1,0 +1,62 @@
+#pragma once
+// A worksheet in a bare MDI area on the offscreen platform, with every
+// prompt answered by the scripted platform.
+
+#include <QApplication>
+#include <QLocale>
+#include <QMdiArea>
+#include <QtTest>
+
+#include <memory>
+
+#include "MainUnit.h"
+#include "Matrix.h"
+#include "ScriptedPlatform.h"
+#include "Surface.h"
+
+class TWorksheetFixture {
+public:
+    // Russian settings unless a test says otherwise: the comma separates decimals.
+    static void UseRussianNumbers() { QLocale::setDefault(QLocale(QLocale::Russian, QLocale::Russia)); }
+
+    bool Open(const QString& path = QString())
+    {
+        UseRussianNumbers();
+        area = std::make_unique<QMdiArea>();
+        area->resize(800, 600);
+        area->show();
+        area->activateWindow();
+        if (!QTest::qWaitForWindowActive(area.get()))
+            return false;
+        sheet = TForm1::CreateWorksheet(area.get(), path, platform, {});
+        sheet->parentWidget()->resize(700, 500);
+        return sheet != nullptr;
+    }
+
+    // Closes everything; true when no window is left behind.
+    bool Close()
+    {
+        area.reset();
+        sheet = nullptr;
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        return QApplication::topLevelWidgets().isEmpty();
+    }
+
+    // A matrix named `name` with the given columns of elements.
+    static TMatrix Make(const QString& name, int cols, int rows, const QList<double>& values = {})
+    {
+        TMatrix m;
+        m.SetSize(cols, rows);
+        for (int k = 0; k < values.size(); ++k)
+            m.SetElement(k / rows + 1, k % rows + 1, values[k]);
+        m.Data.Name = name.toStdString();
+        return m;
+    }
+
+    // A screen point that lies at `p` on the worksheet's surface.
+    QPoint ScreenAt(QPoint p) const { return sheet->Surface()->mapToGlobal(p); }
+
+    ScriptedPlatform platform;
+    std::unique_ptr<QMdiArea> area;
+    TForm1* sheet = nullptr;
+};

@@ -1,0 +1,460 @@
+// Matrix tiles: making them, their sizes and cell texts, reading typed cells
+// back, dragging, the Enter walk, the key filter, the exit guard and the
+// accessors.
+
+#include <QHeaderView>
+#include <QLineEdit>
+#include <QScrollBar>
+
+#include "Errors.h"
+#include "GridIO.h"
+#include "MatrixGrid.h"
+#include "TilePanel.h"
+#include "WorksheetFixture.h"
+
+namespace {
+// Remembers how many prompts had been shown when the mouse position was read.
+class TOrderPlatform : public ScriptedPlatform {
+public:
+    QPoint CursorPos() override
+    {
+        promptsBeforeCursor = int(Prompts().size());
+        return ScriptedPlatform::CursorPos();
+    }
+    int promptsBeforeCursor = -1;
+};
+} // namespace
+
+class TestWorksheetTiles : public QObject {
+    Q_OBJECT
+
+    TWorksheetFixture f;
+
+    TTilePanel* Tile(int i) const
+    {
+        QList<TTilePanel*> tiles;
+        for (QWidget* w : f.sheet->Surface()->Items())
+            if (auto* t = qobject_cast<TTilePanel*>(w))
+                tiles << t;
+        return tiles.value(i);
+    }
+    TMatrixGrid* Grid(int i) const { return Tile(i)->Grid(); }
+    // Adds a tile for `m` at a fixed place (no prompt when it has a name).
+    TTilePanel* Add(TMatrix m, QPoint at = {10, 10})
+    {
+        m.Data.Left = at.x();
+        m.Data.Top = at.y();
+        f.sheet->AddMatrixTile(&m, QString(), false);
+        return Tile(f.sheet->MatrixList.Count() - 1);
+    }
+    void Focus(QWidget* w)
+    {
+        w->setFocus();
+        QTRY_COMPARE(QApplication::focusWidget(), w);
+    }
+
+private slots:
+    void init()
+    {
+        f.platform.ClearLog();
+        QVERIFY(f.Open());
+    }
+    void cleanup()
+    {
+        QVERIFY2(f.platform.Problems().isEmpty(), qPrintable(f.platform.Problems()));
+        QVERIFY(f.Close());
+    }
+
+    void newTileFromMenu()
+    {
+        TOrderPlatform platform;
+        TForm1* sheet = TForm1::CreateWorksheet(f.area.get(), QString(), platform, {});
+        platform.QueueInput(QStringLiteral("A"));
+        platform.SetCursorPos(sheet->Surface()->mapToGlobal(QPoint(30, 40)));
+        sheet->MenuItem(QStringLiteral("N28"))->trigger();
+
+        QCOMPARE(platform.Prompts().size(), size_t(1));
+        QCOMPARE(platform.Prompts()[0].Caption, QStringLiteral("Название матрицы"));
+        QCOMPARE(platform.Prompts()[0].Text, QStringLiteral("Введите название матрицы"));
+        QCOMPARE(platform.promptsBeforeCursor, 1);
+        QCOMPARE(sheet->MatrixList.Count(), 1);
+        QCOMPARE(sheet->MatrixList[0].String, QStringLiteral("A"));
+        TMatrix* m = sheet->MatrixList[0].Object;
+        QCOMPARE(m->Data.ColCount, 2);
+        QCOMPARE(m->Data.RowCount, 2);
+        QCOMPARE(QString::fromStdString(m->Data.Comment), QStringLiteral("Матрица \"A\""));
+        QCOMPARE(QPoint(m->Data.Left, m->Data.Top), QPoint(30, 40));
+        QVERIFY(sheet->Modified);
+
+        auto* tile = sheet->Surface()->findChild<TTilePanel*>();
+        QCOMPARE(tile->pos(), QPoint(30, 40));
+        QVERIFY(tile->isVisible());
+        QCOMPARE(tile->Title(), QStringLiteral("A"));
+        QCOMPARE(tile->Grid()->Matrix, m);
+        QCOMPARE(tile->Grid()->statusTip(), QStringLiteral("Матрица \"A\""));
+        for (int c = 0; c < 2; ++c)
+            for (int r = 0; r < 2; ++r)
+                QCOMPARE(tile->Grid()->Cells()->CellText(c, r), QStringLiteral("0"));
+        QVERIFY(!tile->Grid()->currentIndex().isValid());
+        QVERIFY(platform.Problems().isEmpty());
+        delete sheet->parentWidget();
+    }
+
+    void sizes_data()
+    {
+        QTest::addColumn<int>("cols");
+        QTest::addColumn<int>("rows");
+        QTest::addColumn<QSize>("grid");
+        QTest::addColumn<QSize>("panel");
+        QTest::newRow("2x2") << 2 << 2 << QSize(84, 48) << QSize(84, 72);
+        QTest::newRow("1x1") << 1 << 1 << QSize(43, 25) << QSize(43, 49);
+        QTest::newRow("3 cols 4 rows") << 3 << 4 << QSize(125, 94) << QSize(125, 118);
+    }
+    void sizes()
+    {
+        QFETCH(int, cols);
+        QFETCH(int, rows);
+        QFETCH(QSize, grid);
+        QFETCH(QSize, panel);
+        TTilePanel* tile = Add(TWorksheetFixture::Make(QStringLiteral("M"), cols, rows));
+        TMatrixGrid* g = tile->Grid();
+        QCOMPARE(g->size(), grid);
+        QCOMPARE(tile->size(), panel);
+        QCOMPARE(g->pos(), QPoint(0, 16));
+        QCOMPARE(g->ColCount(), cols);
+        QCOMPARE(g->RowCount(), rows);
+        // The cells fill the grid inside its one-pixel frame exactly.
+        QCOMPARE(g->horizontalHeader()->length(), g->viewport()->width());
+        QCOMPARE(g->verticalHeader()->length(), g->viewport()->height());
+    }
+
+    void sizeOverflow()
+    {
+        QVERIFY_THROWS_EXCEPTION(EIntOverflow, GridSize(INT32_MAX / 41 + 1, 1));
+        QVERIFY_THROWS_EXCEPTION(EIntOverflow, TilePanelSize(QSize(1, INT32_MAX - 10)));
+    }
+
+    void placement_data()
+    {
+        QTest::addColumn<QPoint>("stored");
+        QTest::addColumn<QPoint>("expected");
+        QTest::newRow("unplaced goes to the mouse") << QPoint(0, 0) << QPoint(200, 150);
+        QTest::newRow("(0,12) kept") << QPoint(0, 12) << QPoint(0, 12);
+        QTest::newRow("(7,0) kept") << QPoint(7, 0) << QPoint(7, 0);
+    }
+    void placement()
+    {
+        QFETCH(QPoint, stored);
+        QFETCH(QPoint, expected);
+        f.platform.SetCursorPos(f.ScreenAt(QPoint(200, 150)));
+        TTilePanel* tile = Add(TWorksheetFixture::Make(QStringLiteral("P"), 1, 1), stored);
+        QCOMPARE(tile->pos(), expected);
+        const TMatrix* m = tile->Grid()->Matrix;
+        QCOMPARE(QPoint(m->Data.Left, m->Data.Top), expected);
+    }
+
+    void placementScrolled()
+    {
+        // Far items make the surface scroll; placement still counts from its origin.
+        Add(TWorksheetFixture::Make(QStringLiteral("Far"), 1, 1), {2000, 1500});
+        auto* scroll = qobject_cast<QAbstractScrollArea*>(f.sheet->centralWidget());
+        QVERIFY(scroll->horizontalScrollBar()->maximum() > 0);
+        scroll->horizontalScrollBar()->setValue(300);
+        f.platform.SetCursorPos(f.ScreenAt(QPoint(400, 50)));
+        QCOMPARE(f.sheet->CursorToClient(f.platform.CursorPos()), QPoint(400, 50));
+    }
+
+    void nameAndHint_data()
+    {
+        QTest::addColumn<QString>("name");
+        QTest::addColumn<QString>("comment");
+        QTest::addColumn<QString>("hint");
+        QTest::addColumn<bool>("force");
+        QTest::addColumn<QStringList>("answers");   // "<cancel>" cancels
+        QTest::addColumn<QString>("expectedName");
+        QTest::addColumn<QString>("expectedHint");
+        const QString cancel = QStringLiteral("<cancel>");
+        QTest::newRow("unnamed asks") << "" << "" << "" << false << QStringList{"B"} << "B" << "Матрица \"B\"";
+        QTest::newRow("named kept") << "A" << "" << "" << false << QStringList{} << "A" << "Матрица \"A\"";
+        QTest::newRow("force renames") << "A" << "" << "" << true << QStringList{"C"} << "C" << "Матрица \"C\"";
+        QTest::newRow("comment kept") << "A" << "old|x" << "" << false << QStringList{} << "A" << "old|x";
+        QTest::newRow("hint replaces comment")
+            << "A" << "old" << "Матрица, обратная \"A\"" << true << QStringList{"D"} << "D" << "Матрица, обратная \"A\"";
+        QTest::newRow("cancelled name") << "" << "" << "" << false << QStringList{cancel} << "" << "Матрица \"\"";
+    }
+    void nameAndHint()
+    {
+        QFETCH(QString, name);
+        QFETCH(QString, comment);
+        QFETCH(QString, hint);
+        QFETCH(bool, force);
+        QFETCH(QStringList, answers);
+        QFETCH(QString, expectedName);
+        QFETCH(QString, expectedHint);
+        for (const QString& a : answers)
+            a == QLatin1String("<cancel>") ? f.platform.QueueInputCancel() : f.platform.QueueInput(a);
+        TMatrix m = TWorksheetFixture::Make(name, 2, 1, {1, 2});
+        m.Data.Comment = comment.toStdString();
+        f.sheet->AddMatrixTile(&m, hint, force);
+
+        TTilePanel* tile = Tile(0);
+        const TMatrix* t = tile->Grid()->Matrix;
+        QVERIFY(t != &m);
+        QCOMPARE(QString::fromStdString(t->Data.Name), expectedName);
+        QCOMPARE(tile->Title(), expectedName);
+        QCOMPARE(f.sheet->MatrixList[0].String, expectedName);
+        QCOMPARE(tile->Grid()->statusTip(), expectedHint);
+        QCOMPARE(QString::fromStdString(t->Data.Comment), expectedHint);
+        // The caller's matrix stays as it was.
+        QCOMPARE(QString::fromStdString(m.Data.Name), name);
+        QCOMPARE(tile->Grid()->Cells()->CellText(1, 0), QStringLiteral("2"));
+    }
+
+    void longHint()
+    {
+        const QString hint = QStringLiteral("Матрица, обратная \"%1\"").arg(QString(300, u'x'));
+        TMatrix m = TWorksheetFixture::Make(QStringLiteral("A"), 1, 1);
+        f.sheet->AddMatrixTile(&m, hint, false);
+        QCOMPARE(Grid(0)->statusTip(), hint);
+        QCOMPARE(QString::fromStdString(Grid(0)->Matrix->Data.Comment), hint.left(255));
+    }
+
+    void cellTexts_data()
+    {
+        QTest::addColumn<QLocale>("locale");
+        QTest::addColumn<double>("value");
+        QTest::addColumn<QString>("text");
+        const QLocale ru(QLocale::Russian, QLocale::Russia);
+        const QLocale c(QLocale::C);
+        QTest::newRow("1.5 ru") << ru << 1.5 << "1,5";
+        QTest::newRow("2/3 ru") << ru << 2.0 / 3 << "0,667";
+        QTest::newRow("1234 ru") << ru << 1234.0 << "1,23E3";
+        QTest::newRow("-2.5 ru") << ru << -2.5 << "-2,5";
+        QTest::newRow("1.5 C") << c << 1.5 << "1.5";
+        QTest::newRow("0.00001234 C") << c << 0.00001234 << "1.23E-5";
+    }
+    void cellTexts()
+    {
+        QFETCH(QLocale, locale);
+        QFETCH(double, value);
+        QFETCH(QString, text);
+        QLocale::setDefault(locale);
+        TTilePanel* tile = Add(TWorksheetFixture::Make(QStringLiteral("V"), 1, 2, {value, 0}));
+        QCOMPARE(tile->Grid()->Cells()->CellText(0, 0), text);
+        QCOMPARE(tile->Grid()->model()->index(0, 0).data().toString(), text);
+    }
+
+    void readBack_data()
+    {
+        QTest::addColumn<QStringList>("typed");    // cells (0,0) (0,1) (1,0); "" leaves the shown text
+        QTest::addColumn<QList<double>>("values");  // column order
+        QTest::addColumn<QString>("error");
+        // Start: 1.2345, 2, 3, 4 shown as 1,23 2 3 4.
+        QTest::newRow("shown texts round") << QStringList{} << QList<double>{1.23, 2, 3, 4} << "";
+        QTest::newRow("typed values") << QStringList{"-5", "1,23E3", "0,5"} << QList<double>{-5, 1230, 0.5, 4} << "";
+        QTest::newRow("bad cell stops")
+            << QStringList{"7", "1,2,3", "9"} << QList<double>{7, 2, 3, 4}
+            << "'1,2,3' is not a valid floating point value";
+        QTest::newRow("empty cell") << QStringList{"8", "", "<empty>"} << QList<double>{8, 2, 3, 4}
+                                    << "'' is not a valid floating point value";
+        QTest::newRow("lone minus") << QStringList{"-"} << QList<double>{1.2345, 2, 3, 4}
+                                    << "'-' is not a valid floating point value";
+    }
+    void readBack()
+    {
+        QFETCH(QStringList, typed);
+        QFETCH(QList<double>, values);
+        QFETCH(QString, error);
+        TTilePanel* tile = Add(TWorksheetFixture::Make(QStringLiteral("R"), 2, 2, {1.2345, 2, 3, 4}));
+        TMatrixGrid* g = tile->Grid();
+        const QList<QPoint> cells{{0, 0}, {0, 1}, {1, 0}};
+        for (int k = 0; k < typed.size(); ++k)
+            if (!typed[k].isEmpty())
+                g->Cells()->SetCellText(cells[k].x(), cells[k].y(),
+                                        typed[k] == QLatin1String("<empty>") ? QString() : typed[k]);
+        TMatrix* m = g->Matrix;
+        const bool done = f.sheet->Guarded([&] { ReadFromGrid(*m, g); });
+        QCOMPARE(done, error.isEmpty());
+        if (!error.isEmpty()) {
+            QCOMPARE(f.platform.Messages().size(), size_t(1));
+            QCOMPARE(f.platform.Messages()[0].Text, error);
+            QCOMPARE(f.platform.Messages()[0].Caption, QStringLiteral("Матрицы"));
+            QCOMPARE(f.platform.Messages()[0].Icon, TMsgIcon::Error);
+        }
+        for (int k = 0; k < 4; ++k)
+            QCOMPARE(m->Data.Items[k / 2][k % 2], values[k]);
+    }
+
+    void drag_data()
+    {
+        QTest::addColumn<bool>("byLabel");
+        QTest::addColumn<Qt::MouseButton>("button");
+        QTest::addColumn<QPoint>("delta");
+        QTest::newRow("panel left") << false << Qt::LeftButton << QPoint(30, 20);
+        QTest::newRow("panel right") << false << Qt::RightButton << QPoint(-5, 40);
+        QTest::newRow("label middle") << true << Qt::MiddleButton << QPoint(15, -8);
+        QTest::newRow("label left, no move") << true << Qt::LeftButton << QPoint(0, 0);
+        QTest::newRow("panel left, no move") << false << Qt::LeftButton << QPoint(0, 0);
+    }
+    void drag()
+    {
+        QFETCH(bool, byLabel);
+        QFETCH(Qt::MouseButton, button);
+        QFETCH(QPoint, delta);
+        TTilePanel* tile = Add(TWorksheetFixture::Make(QStringLiteral("A"), 2, 2), {50, 60});
+        TMatrix* m = tile->Grid()->Matrix;
+        f.sheet->Modified = false;
+        // Press on the label, or on the panel's strip below the grid.
+        QWidget* pressed = byLabel ? static_cast<QWidget*>(tile->NameLabel()) : tile;
+        const QPoint at = byLabel ? QPoint(2, 2) : QPoint(40, tile->height() - 3);
+        // The pressed widget keeps receiving the mouse until the release.
+        QTest::mousePress(pressed, button, {}, at);
+        const QPoint target = pressed->mapToGlobal(at) + delta;
+        QTest::mouseMove(pressed, pressed->mapFromGlobal(target));
+        QCOMPARE(tile->pos(), QPoint(50, 60) + delta);
+        QCOMPARE(QPoint(m->Data.Left, m->Data.Top), QPoint(50, 60));   // stored on release
+        QTest::mouseRelease(pressed, button, {}, pressed->mapFromGlobal(target));
+        // Later moves no longer carry it.
+        QTest::mouseMove(pressed, pressed->mapFromGlobal(target) + QPoint(9, 9));
+        QCOMPARE(tile->pos(), QPoint(50, 60) + delta);
+        QCOMPARE(QPoint(m->Data.Left, m->Data.Top), QPoint(50, 60) + delta);
+        QVERIFY(f.sheet->Modified);
+    }
+
+    void enterWalks_data()
+    {
+        QTest::addColumn<QPoint>("from");   // (col, row); (-1,-1): no current cell
+        QTest::addColumn<QPoint>("to");
+        QTest::newRow("next column") << QPoint(0, 0) << QPoint(1, 0);
+        QTest::newRow("end of row") << QPoint(2, 0) << QPoint(0, 1);
+        QTest::newRow("last cell") << QPoint(2, 1) << QPoint(0, 0);
+        QTest::newRow("no current cell") << QPoint(-1, -1) << QPoint(0, 0);
+    }
+    void enterWalks()
+    {
+        QFETCH(QPoint, from);
+        QFETCH(QPoint, to);
+        for (bool editing : {false, true}) {
+            TMatrixGrid* g = Add(TWorksheetFixture::Make(QStringLiteral("E"), 3, 2))->Grid();
+            g->SetEditing(editing);
+            Focus(g);
+            if (from.x() >= 0)
+                g->setCurrentIndex(g->model()->index(from.y(), from.x()));
+            else
+                TForm1::ClearSelection(g);
+            QTest::keyClick(g, Qt::Key_Return);
+            QCOMPARE(QPoint(g->currentIndex().column(), g->currentIndex().row()), to);
+            QCOMPARE(QApplication::focusWidget(), static_cast<QWidget*>(g));   // Enter never reaches a cell
+            QCOMPARE(g->Cells()->CellText(to.x(), to.y()), QStringLiteral("0"));
+        }
+    }
+
+    void keyFilter_data()
+    {
+        QTest::addColumn<QLocale>("locale");
+        QTest::addColumn<QString>("keys");   // '\b' is Backspace
+        QTest::addColumn<QString>("text");
+        const QLocale ru(QLocale::Russian, QLocale::Russia);
+        const QLocale c(QLocale::C);
+        QTest::newRow("digits and comma") << ru << "-1,5" << "-1,5";
+        QTest::newRow("period, E, plus, letters, blank swallowed") << ru << "1.2E+3 a" << "123";
+        QTest::newRow("backspace passes") << ru << "12\b3" << "13";
+        QTest::newRow("regional period passes") << c << "7x.5" << "7.5";
+        QTest::newRow("comma always passes") << c << "2,5" << "2,5";
+    }
+    void keyFilter()
+    {
+        QFETCH(QLocale, locale);
+        QFETCH(QString, keys);
+        QFETCH(QString, text);
+        QLocale::setDefault(locale);
+        TMatrixGrid* g = Add(TWorksheetFixture::Make(QStringLiteral("K"), 2, 2, {4, 4, 4, 4}))->Grid();
+        g->SetEditing(true);
+        Focus(g);
+        g->setCurrentIndex(g->model()->index(0, 0));
+        for (QChar ch : keys) {
+            QWidget* target = QApplication::focusWidget();
+            if (ch == u'\b')
+                QTest::keyClick(target, Qt::Key_Backspace);
+            else
+                QTest::keyClick(target, ch.toLatin1());
+        }
+        QVERIFY(qobject_cast<QLineEdit*>(QApplication::focusWidget()));
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
+        QCOMPARE(g->Cells()->CellText(0, 0), text);
+        QCOMPARE(QPoint(g->currentIndex().column(), g->currentIndex().row()), QPoint(1, 0));
+        QCOMPARE(g->Cells()->CellText(1, 0), QStringLiteral("4"));
+    }
+
+    void normalModeIgnoresTyping()
+    {
+        TMatrixGrid* g = Add(TWorksheetFixture::Make(QStringLiteral("K"), 2, 2))->Grid();
+        Focus(g);
+        g->setCurrentIndex(g->model()->index(0, 0));
+        QTest::keyClicks(g, QStringLiteral("12"));
+        QCOMPARE(QApplication::focusWidget(), static_cast<QWidget*>(g));
+        QCOMPARE(g->Cells()->CellText(0, 0), QStringLiteral("0"));
+    }
+
+    void exitGuard_data()
+    {
+        QTest::addColumn<bool>("editing");
+        QTest::newRow("normal mode") << false;
+        QTest::newRow("editing mode") << true;
+    }
+    void exitGuard()
+    {
+        QFETCH(bool, editing);
+        TMatrixGrid* a = Add(TWorksheetFixture::Make(QStringLiteral("A"), 2, 2))->Grid();
+        TMatrixGrid* b = Add(TWorksheetFixture::Make(QStringLiteral("B"), 2, 2), {200, 10})->Grid();
+        a->SetEditing(editing);
+        Focus(a);
+        a->setCurrentIndex(a->model()->index(1, 1));
+        b->setFocus();
+        if (editing) {
+            QCOMPARE(f.platform.Messages().size(), size_t(1));
+            QCOMPARE(f.platform.Messages()[0].Text, QStringLiteral("Завершите редактирование и сохраните матрицу"));
+            QCOMPARE(f.platform.Messages()[0].Caption, QStringLiteral("Редактирование"));
+            QCOMPARE(f.platform.Messages()[0].Icon, TMsgIcon::Information);
+            QCOMPARE(QApplication::focusWidget(), static_cast<QWidget*>(a));
+        } else {
+            QVERIFY(f.platform.Messages().empty());
+            QCOMPARE(QApplication::focusWidget(), static_cast<QWidget*>(b));
+        }
+        QVERIFY(!a->currentIndex().isValid());
+        QVERIFY(!a->selectionModel()->hasSelection());
+    }
+
+    void editorStaysInGrid()
+    {
+        // Opening the cell editor is no exit from the grid.
+        TMatrixGrid* g = Add(TWorksheetFixture::Make(QStringLiteral("A"), 2, 2))->Grid();
+        g->SetEditing(true);
+        Focus(g);
+        g->setCurrentIndex(g->model()->index(0, 0));
+        QTest::keyClick(g, '5');
+        QVERIFY(qobject_cast<QLineEdit*>(QApplication::focusWidget()));
+        QVERIFY(f.platform.Messages().empty());
+        QCOMPARE(f.sheet->ActiveGrid(), g);   // the editor stands for its grid
+    }
+
+    void accessors()
+    {
+        Add(TWorksheetFixture::Make(QStringLiteral("First"), 1, 1));
+        TTilePanel* tile = Add(TWorksheetFixture::Make(QStringLiteral("Second"), 2, 1), {100, 10});
+        QTest::mousePress(tile->Grid()->viewport(), Qt::RightButton, {}, QPoint(5, 5));
+        QTest::mouseRelease(tile->Grid()->viewport(), Qt::RightButton, {}, QPoint(5, 5));
+        QTRY_COMPARE(QApplication::focusWidget(), static_cast<QWidget*>(tile->Grid()));
+        QCOMPARE(f.sheet->ActiveGrid(), tile->Grid());
+        QCOMPARE(f.sheet->ActiveTile(), tile);
+        QCOMPARE(f.sheet->ActiveMatrix(), f.sheet->MatrixList[1].Object);
+        QCOMPARE(f.sheet->GetActiveTitle(), QStringLiteral("Second"));
+
+        tile->Grid()->clearFocus();
+        QVERIFY(!f.sheet->Guarded([&] { f.sheet->ActiveMatrix(); }));
+        QCOMPARE(f.platform.Messages().back().Text, QStringLiteral("Invalid class typecast"));
+    }
+};
+
+QTEST_MAIN(TestWorksheetTiles)
+#include "tst_worksheet_tiles.moc"
