@@ -1,2 +1,13 @@
 add_matrices_test(tst_shell_joinparams SOURCES tst_shell_joinparams.cpp LIBS shell)
 add_matrices_test(tst_shell_picker SOURCES tst_shell_picker.cpp LIBS shell)
+add_matrices_test(tst_shell_frame SOURCES tst_shell_frame.cpp LIBS shell)
+
+# The real program on a real (virtual) display; needs xvfb-run.
+find_program(XVFB_RUN xvfb-run)
+if(XVFB_RUN)
+  add_test(NAME tst_shell_smoke
+           COMMAND ${CMAKE_COMMAND} -DAPP=$<TARGET_FILE:matrices> -DWORKDIR=${CMAKE_CURRENT_BINARY_DIR}
+                   -P ${CMAKE_CURRENT_SOURCE_DIR}/tst_shell_smoke.cmake)
+else()
+  message(STATUS "xvfb-run not found: the start-up smoke test is left out")
+endif()

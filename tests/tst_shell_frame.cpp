@@ -1,0 +1,306 @@
+// The frame window: its menu, the start-up worksheet, opening and closing
+// worksheets, menu merging, and the picker as worksheets use it.
+
+#include "MDIMain.h"
+#include "MatrListUnit.h"
+#include "Matrix.h"
+#include "ScriptedPlatform.h"
+
+#include <QApplication>
+#include <QLabel>
+#include <QListWidget>
+#include <QMdiArea>
+#include <QMdiSubWindow>
+#include <QMenu>
+#include <QMenuBar>
+#include <QPushButton>
+#include <QtTest>
+
+#include <memory>
+
+namespace {
+
+QStringList Captions(const QList<QAction*>& actions)
+{
+    QStringList captions;
+    for (const QAction* action : actions)
+        captions << (action->isSeparator() ? QStringLiteral("-") : action->text());
+    return captions;
+}
+
+// Records the order in which windows receive their close request; the
+// window named `refusing` refuses, as a worksheet whose save prompt is
+// answered Cancel does.
+class CloseRecorder : public QObject {
+public:
+    void Watch(QMdiSubWindow* window) { window->installEventFilter(this); }
+    QStringList Order;
+    QString Refusing;
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override
+    {
+        if (event->type() != QEvent::Close)
+            return false;
+        Order << watched->objectName();
+        if (watched->objectName() != Refusing)
+            return false;
+        event->ignore();
+        return true;
+    }
+};
+
+} // namespace
+
+class TestShellFrame : public QObject {
+    Q_OBJECT
+
+private slots:
+    void init();
+    void cleanup();
+
+    void frameAndMenus();
+    void startUp_data();
+    void startUp();
+    void startUpOnlyOnce();
+    void newWindowIsActiveAndMerged();
+    void noWorksheetLeavesWindowAndHelp();
+    void closeActive();
+    void closeAllLeastRecentlyUsedFirst_data();
+    void closeAllLeastRecentlyUsedFirst();
+    void closingTheFrameClosesEveryWorksheet();
+    void pickerServesTheAskingWorksheet();
+
+private:
+    void Start(const QStringList& params = {});
+    QStringList Bar() const { return Captions(frame_->menuBar()->actions()); }
+    QList<QMdiSubWindow*> Windows() const { return frame_->MdiArea()->subWindowList(); }
+    void Trigger(const char* item) { frame_->MenuItem(QString::fromLatin1(item))->trigger(); }
+    void Settle() { QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete); }
+
+    std::unique_ptr<ScriptedPlatform> platform_;
+    std::unique_ptr<TForm3> frame_;
+};
+
+void TestShellFrame::init()
+{
+    platform_ = std::make_unique<ScriptedPlatform>();
+}
+
+void TestShellFrame::cleanup()
+{
+    frame_.reset();
+    if (platform_)
+        QVERIFY2(platform_->Problems().isEmpty(), qPrintable(platform_->Problems()));
+    platform_.reset();
+    Settle();
+    QTRY_VERIFY_WITH_TIMEOUT(QApplication::topLevelWidgets().isEmpty(), 1000);
+}
+
+void TestShellFrame::Start(const QStringList& params)
+{
+    frame_ = std::make_unique<TForm3>(*platform_, params);
+    frame_->show();
+}
+
+void TestShellFrame::frameAndMenus()
+{
+    frame_ = std::make_unique<TForm3>(*platform_);
+    QCOMPARE(frame_->windowTitle(), QStringLiteral("Матрицы"));
+    QCOMPARE(frame_->pos(), QPoint(201, 133));
+    QCOMPARE(frame_->size(), QSize(753, 557));
+    QCOMPARE(Bar(), (QStringList{"Окно", "Справка"}));
+    QCOMPARE(Captions(frame_->MenuItem("N1")->menu()->actions()),
+             (QStringList{"Новое окно", "-", "Закрыть", "Закрыть все"}));
+    QCOMPARE(Captions(frame_->MenuItem("N11")->menu()->actions()), QStringList{"Помощь"});
+    for (const char* item : {"N2", "N3", "N4", "N12"})
+        QVERIFY2(frame_->MenuItem(item)->shortcut().isEmpty(), item);
+
+    // "Помощь" does nothing.
+    frame_->show();
+    Trigger("N12");
+    QCOMPARE(Windows().size(), 1);
+    QVERIFY(platform_->Messages().empty());
+    QVERIFY(platform_->Prompts().empty());
+}
+
+void TestShellFrame::startUp_data()
+{
+    QTest::addColumn<QStringList>("params");
+    QTest::addColumn<QString>("fileName");
+    QTest::addColumn<QString>("title");
+
+    QTest::newRow("no parameters") << QStringList{} << "Новый" << "Файл - \"Новый\"";
+    QTest::newRow("path with a blank, unquoted")
+        << QStringList{"C:\\My", "Files\\a.hws"} << "C:\\My Files\\a.hws" << "Файл - \"a.hws\"";
+}
+
+void TestShellFrame::startUp()
+{
+    QFETCH(QStringList, params);
+    QFETCH(QString, fileName);
+    QFETCH(QString, title);
+
+    Start(params);
+    QCOMPARE(Windows().size(), 1);
+    TForm1* sheet = frame_->ActiveWorksheet();
+    QVERIFY(sheet);
+    QCOMPARE(sheet->FileName, fileName);
+    QCOMPARE(frame_->MdiArea()->currentSubWindow()->windowTitle(), title);
+    QCOMPARE(Bar(), (QStringList{"Файл", "Окно", "Справка"}));
+}
+
+void TestShellFrame::startUpOnlyOnce()
+{
+    Start();
+    frame_->hide();
+    frame_->show();
+    QCOMPARE(Windows().size(), 1);
+}
+
+void TestShellFrame::newWindowIsActiveAndMerged()
+{
+    Start();
+    TForm1* first = frame_->ActiveWorksheet();
+    Trigger("N2");
+    QCOMPARE(Windows().size(), 2);
+    TForm1* second = frame_->ActiveWorksheet();
+    QVERIFY(second && second != first);
+    QCOMPARE(second->FileName, QStringLiteral("Новый"));
+    QCOMPARE(Bar(), (QStringList{"Файл", "Окно", "Справка"}));
+    QCOMPARE(frame_->menuBar()->actions().front(), second->FileMenu()->menuAction());
+
+    frame_->MdiArea()->setActiveSubWindow(Windows().front());
+    QCOMPARE(frame_->ActiveWorksheet(), first);
+    QCOMPARE(frame_->menuBar()->actions().front(), first->FileMenu()->menuAction());
+    QCOMPARE(Bar(), (QStringList{"Файл", "Окно", "Справка"}));
+}
+
+void TestShellFrame::noWorksheetLeavesWindowAndHelp()
+{
+    Start();
+    Trigger("N3");
+    Settle();
+    QVERIFY(Windows().isEmpty());
+    QCOMPARE(frame_->ActiveWorksheet(), nullptr);
+    QCOMPARE(Bar(), (QStringList{"Окно", "Справка"}));
+
+    // With none open, "Закрыть" and "Закрыть все" do nothing.
+    Trigger("N3");
+    Trigger("N4");
+    QVERIFY(Windows().isEmpty());
+    QCOMPARE(Bar(), (QStringList{"Окно", "Справка"}));
+    QVERIFY(platform_->Messages().empty());
+
+    Trigger("N2");
+    QCOMPARE(Bar(), (QStringList{"Файл", "Окно", "Справка"}));
+}
+
+void TestShellFrame::closeActive()
+{
+    Start();
+    QMdiSubWindow* first = Windows().front();
+    Trigger("N2");
+    QMdiSubWindow* second = frame_->MdiArea()->currentSubWindow();
+    QVERIFY(second != first);
+    QPointer<QMdiSubWindow> gone = second;
+    Trigger("N3");
+    Settle();
+    QVERIFY(!gone);
+    QCOMPARE(Windows(), QList<QMdiSubWindow*>{first});
+    QCOMPARE(frame_->MdiArea()->currentSubWindow(), first);
+}
+
+void TestShellFrame::closeAllLeastRecentlyUsedFirst_data()
+{
+    QTest::addColumn<QString>("refusing");
+    QTest::addColumn<QStringList>("left");
+
+    QTest::newRow("all close") << QString() << QStringList{};
+    QTest::newRow("the second asked refuses") << "0" << QStringList{"0"};
+    QTest::newRow("the active one refuses") << "1" << QStringList{"1"};
+}
+
+void TestShellFrame::closeAllLeastRecentlyUsedFirst()
+{
+    QFETCH(QString, refusing);
+    QFETCH(QStringList, left);
+
+    Start();
+    Trigger("N2");
+    Trigger("N2");
+    Trigger("N2");
+    const QList<QMdiSubWindow*> created = Windows();
+    QCOMPARE(created.size(), 4);
+    CloseRecorder recorder;
+    recorder.Refusing = refusing;
+    for (int i = 0; i < created.size(); ++i) {
+        created[i]->setObjectName(QString::number(i));
+        recorder.Watch(created[i]);
+    }
+    // Use them in the order 2, 0, 3, 1: window 1 ends up active.
+    for (int i : {2, 0, 3, 1})
+        frame_->MdiArea()->setActiveSubWindow(created[i]);
+
+    Trigger("N4");
+    Settle();
+    QCOMPARE(recorder.Order, (QStringList{"2", "0", "3", "1"}));
+    QStringList open;
+    for (const QMdiSubWindow* window : Windows())
+        open << window->objectName();
+    QCOMPARE(open, left);
+    const QStringList bar = left.isEmpty() ? QStringList{"Окно", "Справка"} : QStringList{"Файл", "Окно", "Справка"};
+    QCOMPARE(Bar(), bar);
+}
+
+void TestShellFrame::closingTheFrameClosesEveryWorksheet()
+{
+    Start();
+    Trigger("N2");
+    QList<QPointer<QMdiSubWindow>> windows;
+    for (QMdiSubWindow* window : Windows())
+        windows << window;
+    QVERIFY(frame_->close());
+    Settle();
+    QVERIFY(!frame_->isVisible());
+    for (const auto& window : windows)
+        QVERIFY(!window);
+}
+
+void TestShellFrame::pickerServesTheAskingWorksheet()
+{
+    Start();
+    Trigger("N2");
+    TForm1* sheet = frame_->ActiveWorksheet();
+    auto* a = new TMatrix;
+    auto* b = new TMatrix;
+    sheet->MatrixList.Add(QStringLiteral("A"), a);
+    sheet->MatrixList.Add(QStringLiteral("B"), b);
+
+    QStringList items;
+    QString prompt;
+    platform_->QueueDialog([&](QDialog& shown) {
+        auto& dialog = static_cast<TForm2&>(shown);
+        prompt = dialog.Label1->text();
+        for (int row = 0; row < dialog.LB1->count(); ++row)
+            items << dialog.LB1->item(row)->text();
+        dialog.LB1->setCurrentRow(1);
+        QTest::mouseClick(dialog.Button1, Qt::LeftButton);
+        return int(QDialog::Rejected);
+    });
+    QCOMPARE(sheet->PickMatrix(QStringLiteral("Выберите 2ую матрицу")), b);
+    QCOMPARE(sheet->PickedMatrix, b);
+    QCOMPARE(prompt, QStringLiteral("Выберите 2ую матрицу"));
+    QCOMPARE(items, (QStringList{"A", "B"}));
+
+    // A dialog closed by its close box yields none, whatever came before.
+    platform_->QueueDialog([](QDialog& shown) {
+        shown.close();
+        return int(QDialog::Rejected);
+    });
+    QCOMPARE(sheet->PickMatrix(QStringLiteral("Выберите 2ую матрицу")), nullptr);
+    QCOMPARE(sheet->PickedMatrix, nullptr);
+}
+
+QTEST_MAIN(TestShellFrame)
+#include "tst_shell_frame.moc"
