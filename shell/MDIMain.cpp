@@ -11,6 +11,7 @@
 #include <QMenu>
 #include <QMenuBar>
 #include <QShowEvent>
+#include <QWindow>
 
 namespace {
 
@@ -95,6 +96,11 @@ void TForm3::showEvent(QShowEvent* event)
     if (shown_)
         return;
     shown_ = true;
+    // The designed size is the outer one, title bar and borders included.
+    if (const QWindow* window = windowHandle()) {
+        const QMargins frame = window->frameMargins();
+        resize(753 - frame.left() - frame.right(), 557 - frame.top() - frame.bottom());
+    }
     platform_.Guard([this] { FormShow(); });
 }
 
@@ -132,7 +138,7 @@ void TForm3::N4Click()
     const auto n = byRecentUse().size();
     for (auto i = n - 1; i >= 0; --i) {
         const QList<QMdiSubWindow*> windows = byRecentUse();
-        if (i < windows.size() && windows[i]->isVisible())
+        if (i < windows.size() && !windows[i]->isHidden())
             windows[i]->close();
     }
 }

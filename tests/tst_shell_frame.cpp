@@ -107,8 +107,6 @@ void TestShellFrame::frameAndMenus()
 {
     frame_ = std::make_unique<TForm3>(*platform_);
     QCOMPARE(frame_->windowTitle(), QStringLiteral("Матрицы"));
-    QCOMPARE(frame_->pos(), QPoint(201, 133));
-    QCOMPARE(frame_->size(), QSize(753, 557));
     QCOMPARE(Bar(), (QStringList{"Окно", "Справка"}));
     QCOMPARE(Captions(frame_->MenuItem("N1")->menu()->actions()),
              (QStringList{"Новое окно", "-", "Закрыть", "Закрыть все"}));
@@ -116,8 +114,11 @@ void TestShellFrame::frameAndMenus()
     for (const char* item : {"N2", "N3", "N4", "N12"})
         QVERIFY2(frame_->MenuItem(item)->shortcut().isEmpty(), item);
 
-    // "Помощь" does nothing.
+    // Placed and sized as designed, borders included.
     frame_->show();
+    QCOMPARE(frame_->frameGeometry(), QRect(201, 133, 753, 557));
+
+    // "Помощь" does nothing.
     Trigger("N12");
     QCOMPARE(Windows().size(), 1);
     QVERIFY(platform_->Messages().empty());
