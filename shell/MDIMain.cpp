@@ -13,6 +13,8 @@
 #include <QShowEvent>
 #include <QWindow>
 
+#include <algorithm>
+
 namespace {
 
 using TFrameHandler = void (TForm3::*)();
@@ -51,7 +53,8 @@ TForm3::TForm3(TPlatform& platform, QStringList params, QWidget* parent)
     mainMenu1_ = new QMenu(this);
     mainMenu1_->setObjectName(QStringLiteral("MainMenu1"));
     BuildMenu<TFrameHandler>(mainMenu1_, MainMenu1Items, [this](QAction* action, const TFrameHandler& handler) {
-        connect(action, &QAction::triggered, this, [this, handler] { platform_.Guard([this, handler] { (this->*handler)(); }); });
+        connect(action, &QAction::triggered, this,
+                [this, handler] { platform_.Guard([this, handler] { (this->*handler)(); }); });
     });
     menuBar()->addActions(mainMenu1_->actions());
 
