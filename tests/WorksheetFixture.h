@@ -22,6 +22,8 @@ public:
     bool Open(const QString& path = QString())
     {
         UseRussianNumbers();
+        platform.ClearLog();
+        platform.SetCursorPos(QPoint());
         area = std::make_unique<QMdiArea>();
         area->resize(800, 600);
         area->show();

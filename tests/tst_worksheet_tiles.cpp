@@ -54,11 +54,7 @@ class TestWorksheetTiles : public QObject {
     }
 
 private slots:
-    void init()
-    {
-        f.platform.ClearLog();
-        QVERIFY(f.Open());
-    }
+    void init() { QVERIFY(f.Open()); }
     void cleanup()
     {
         QVERIFY2(f.platform.Problems().isEmpty(), qPrintable(f.platform.Problems()));
@@ -162,6 +158,21 @@ private slots:
         scroll->horizontalScrollBar()->setValue(300);
         f.platform.SetCursorPos(f.ScreenAt(QPoint(400, 50)));
         QCOMPARE(f.sheet->CursorToClient(f.platform.CursorPos()), QPoint(400, 50));
+    }
+
+    void placementOverflow()
+    {
+        // The surface lies right of and below the screen origin, so the far
+        // top-left screen corner is beyond the integer range in its coordinates.
+        QVERIFY(f.ScreenAt(QPoint(0, 0)).y() > 0);
+        f.platform.QueueInput(QStringLiteral("A"));
+        f.platform.SetCursorPos(QPoint(0, INT32_MIN));
+        f.sheet->MenuItem(QStringLiteral("N28"))->trigger();
+        QCOMPARE(f.platform.Messages().size(), size_t(1));
+        QCOMPARE(f.platform.Messages()[0].Text, QStringLiteral("Integer overflow"));
+        QCOMPARE(f.sheet->MatrixList.Count(), 0);
+        QVERIFY(f.sheet->Surface()->AllItems().isEmpty());
+        QVERIFY(!f.sheet->Modified);
     }
 
     void nameAndHint_data()

@@ -31,11 +31,7 @@ class TestWorksheetWindow : public QObject {
     }
 
 private slots:
-    void init()
-    {
-        f.platform.ClearLog();
-        QVERIFY(f.Open());
-    }
+    void init() { QVERIFY(f.Open()); }
     void cleanup()
     {
         QVERIFY2(f.platform.Problems().isEmpty(), qPrintable(f.platform.Problems()));
