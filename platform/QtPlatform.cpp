@@ -6,6 +6,7 @@
 #include <QInputDialog>
 #include <QLineEdit>
 #include <QMessageBox>
+#include <QPushButton>
 #include <QStringList>
 
 namespace {
@@ -32,6 +33,8 @@ QString QtPlatform::InputBox(const QString& caption, const QString& prompt, cons
     dialog.setWindowTitle(caption);
     dialog.setLabelText(prompt);
     dialog.setTextValue(initial);
+    dialog.setOkButtonText(QStringLiteral("ОК"));
+    dialog.setCancelButtonText(QStringLiteral("Отмена"));
     if (auto* edit = dialog.findChild<QLineEdit*>())
         edit->setMaxLength(kInputMaxLength);
     if (dialog.exec() != QDialog::Accepted)
@@ -43,6 +46,7 @@ void QtPlatform::MessageBox(const QString& text, const QString& caption, TMsgIco
 {
     const auto qtIcon = icon == TMsgIcon::Error ? QMessageBox::Critical : QMessageBox::Information;
     QMessageBox box(qtIcon, caption, text, QMessageBox::Ok, DialogParent());
+    box.button(QMessageBox::Ok)->setText(QStringLiteral("ОК"));
     box.exec();
 }
 
@@ -51,6 +55,10 @@ TAnswer QtPlatform::Confirm(const QString& text, const QString& caption)
     QMessageBox box(QMessageBox::Question, caption, text,
                     QMessageBox::Yes | QMessageBox::No | QMessageBox::Cancel, DialogParent());
     box.setEscapeButton(QMessageBox::Cancel);
+    // The whole interface is Russian, whatever the system's language.
+    box.button(QMessageBox::Yes)->setText(QStringLiteral("Да"));
+    box.button(QMessageBox::No)->setText(QStringLiteral("Нет"));
+    box.button(QMessageBox::Cancel)->setText(QStringLiteral("Отмена"));
     switch (box.exec()) {
     case QMessageBox::Yes:
         return TAnswer::Yes;

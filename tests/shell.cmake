@@ -8,6 +8,10 @@ if(XVFB_RUN)
   add_test(NAME tst_shell_smoke
            COMMAND ${CMAKE_COMMAND} -DAPP=$<TARGET_FILE:matrices> -DWORKDIR=${CMAKE_CURRENT_BINARY_DIR}
                    -P ${CMAKE_CURRENT_SOURCE_DIR}/tst_shell_smoke.cmake)
+elseif(CMAKE_SYSTEM_NAME STREQUAL "Linux")
+  # ./test installs xvfb; without it the smoke test fails rather than vanishing.
+  message(WARNING "xvfb-run is missing (apt-get install xvfb xauth): the start-up smoke test fails")
+  add_test(NAME tst_shell_smoke COMMAND ${CMAKE_COMMAND} -E false)
 else()
   message(STATUS "xvfb-run not found: the start-up smoke test is left out")
 endif()

@@ -69,6 +69,7 @@ TForm1* TForm1::CreateWorksheet(QMdiArea* area, const QString& path, TPlatform& 
     QMdiSubWindow* sub = area->addSubWindow(form);
     sub->setAttribute(Qt::WA_DeleteOnClose);
     sub->setWindowTitle(form->windowTitle());
+    sub->resize(696, 480); // the designed outer size; the area picks the place
     // The worksheet menu's shortcuts act while this worksheet has the focus.
     QList<QMenu*> menus = form->PopupMenu3->findChildren<QMenu*>();
     menus << form->PopupMenu3;
