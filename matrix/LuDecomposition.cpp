@@ -5,6 +5,7 @@
 #include <cstddef>
 #include <utility>
 
+#include "Checked.h"
 #include "Errors.h"
 
 namespace {
@@ -58,14 +59,6 @@ struct TLu {
     }
 };
 
-void CheckFinite(double value)
-{
-    if (std::isinf(value))
-        throw EOverflow();
-    if (std::isnan(value))
-        throw EInvalidOp();
-}
-
 } // namespace
 
 double LuDeterminant(const TColumns& a)
@@ -78,7 +71,7 @@ double LuDeterminant(const TColumns& a)
     double mantissa = (lu.swaps % 2) ? -1.0 : 1.0;
     long exponent = 0;
     for (size_t k = 0; k < lu.n; ++k) {
-        CheckFinite(lu.At(k, k));
+        CheckedFinite(lu.At(k, k));
         int e = 0;
         mantissa = std::frexp(mantissa * lu.At(k, k), &e);
         exponent += e;
@@ -86,7 +79,7 @@ double LuDeterminant(const TColumns& a)
     if (exponent > 2000)
         throw EOverflow();
     const double result = std::ldexp(mantissa, int(std::max(exponent, -2000L)));
-    CheckFinite(result);
+    CheckedFinite(result);
     return result;
 }
 
@@ -111,7 +104,7 @@ bool LuInverse(const TColumns& a, TColumns& inverse)
             for (size_t c = r + 1; c < n; ++c)
                 sum -= lu.At(r, c) * x[c];
             x[r] = sum / lu.At(r, r);
-            CheckFinite(x[r]);
+            CheckedFinite(x[r]);
         }
         result[col] = x;
     }

@@ -1,7 +1,7 @@
 // Rows, columns, comparison, scaling, transposition, product, sum, difference.
 #include <algorithm>
-#include <cmath>
 
+#include "Checked.h"
 #include "Errors.h"
 #include "Matrix.h"
 
@@ -11,14 +11,13 @@ const char* const kNotAVector = "В матрицу можно добавлять
 const char* const kProductSizes = "Перемножать можно только матрицы размеров MxN на NxK!";
 const char* const kSumSizes = " Складывать можно только матрицы одинакового размера!";
 
-// Elements are finite, so a non-finite result element means that a value went
-// beyond the range of double: the command is abandoned, the operand untouched.
+// A result element beyond the range of double abandons the command before
+// the operand is touched.
 void CheckInRange(const TMatrix& result)
 {
     for (const auto& column : result.Data.Items)
         for (double value : column)
-            if (!std::isfinite(value))
-                throw EOverflow();
+            CheckedFinite(value);
 }
 
 std::unique_ptr<TMatrix> FreshMatrix(int32_t cols, int32_t rows)

@@ -1,6 +1,4 @@
 // Determinant, minors, cofactors and the inverse.
-#include <cmath>
-
 #include "Checked.h"
 #include "Errors.h"
 #include "ExpansionTable.h"
@@ -14,15 +12,6 @@ const char* const kCofactorNotSquare = "Алгебраическое допол�
 const char* const kCofactorMatrixNotSquare = "Матрица алг. дополнений создается только для квадратных матриц!";
 const char* const kInverseNotSquare = "Обратная матрица существует только для квадратных матриц!";
 const char* const kSingular = "Определитель матрицы равен 0; обратная матрица не существует!";
-
-// Elements are finite, so a non-finite result means that a value went beyond
-// the range of double somewhere on the way.
-double CheckedResult(double value)
-{
-    if (!std::isfinite(value))
-        throw EOverflow();
-    return value;
-}
 
 // Determinant of a square n x n block by the exact expansion along column 0.
 double ExactDeterminant(const TColumns& items, int32_t n)
@@ -78,7 +67,7 @@ TColumns ExactCofactors(const TColumns& items, int32_t n)
         const TExpansionTable table(columns, n);
         for (int32_t j = 0; j < n; ++j) {
             const double sign = TMatrix::SignPower(-1, (i + 1) + (j + 1));
-            result[size_t(i)][size_t(j)] = CheckedResult(sign * table.At(all ^ (uint32_t(1) << j)));
+            result[size_t(i)][size_t(j)] = CheckedFinite(sign * table.At(all ^ (uint32_t(1) << j)));
         }
     }
     return result;
@@ -94,13 +83,13 @@ TColumns LuCofactors(const TColumns& items, int32_t n)
     if (det != 0.0 && LuInverse(items, inverse)) {
         for (int32_t i = 0; i < n; ++i)
             for (int32_t j = 0; j < n; ++j)
-                result[size_t(i)][size_t(j)] = CheckedResult(det * inverse[size_t(j)][size_t(i)]);
+                result[size_t(i)][size_t(j)] = CheckedFinite(det * inverse[size_t(j)][size_t(i)]);
         return result;
     }
     for (int32_t i = 0; i < n; ++i)
         for (int32_t j = 0; j < n; ++j) {
             const double sign = TMatrix::SignPower(-1, (i + 1) + (j + 1));
-            result[size_t(i)][size_t(j)] = CheckedResult(sign * LuDeterminant(MinorItems(items, n, i, j)));
+            result[size_t(i)][size_t(j)] = CheckedFinite(sign * LuDeterminant(MinorItems(items, n, i, j)));
         }
     return result;
 }
@@ -154,7 +143,7 @@ double TMatrix::Determinant()
         ErrorText = kDeterminantNotSquare;
         return 0.0;
     }
-    return CheckedResult(DeterminantOf(Data.Items, Data.ColCount));
+    return CheckedFinite(DeterminantOf(Data.Items, Data.ColCount));
 }
 
 double TMatrix::Cofactor(int32_t i, int32_t j)
@@ -166,7 +155,7 @@ double TMatrix::Cofactor(int32_t i, int32_t j)
     TMatrix minor;
     minor.AssignSimp(Minor(i, j, false), false, false);
     const double sign = SignPower(-1, CheckedAdd(i, j));
-    return CheckedResult(sign * minor.Determinant());
+    return CheckedFinite(sign * minor.Determinant());
 }
 
 std::unique_ptr<TMatrix> TMatrix::CofactorMatrix(bool inPlace)
@@ -200,7 +189,7 @@ std::unique_ptr<TMatrix> TMatrix::Inverse(bool inPlace)
             ErrorText = kSingular;
             return nullptr;
         }
-        const double r = CheckedResult(1.0 / d);
+        const double r = CheckedFinite(1.0 / d);
         std::unique_ptr<TMatrix> scaled = w->MulNumber(false, r);
         w->Assign(*scaled, false, false);
     } else {
