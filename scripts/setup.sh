@@ -7,13 +7,23 @@ ROOT="$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)"
 BUILD_DIR="$ROOT/build"
 
 # Debian packages the build and the tests need, with a file that proves each one is there.
-REQUIRED_PACKAGES=(cmake g++ qt6-base-dev xvfb xauth)
+# FLINT, GMP and MPFR give the exact answers; clang with its runtime builds the
+# file-reader fuzzer; the desktop-file and XML tools check the installed files.
+REQUIRED_PACKAGES=(cmake g++ qt6-base-dev xvfb xauth libflint-dev libmpfr-dev libgmp-dev
+                   clang-14 libclang-rt-14-dev desktop-file-utils libxml2-utils)
 declare -A PROOF=(
   [cmake]=/usr/bin/cmake
   [g++]=/usr/bin/g++
   [qt6-base-dev]=/usr/lib/x86_64-linux-gnu/cmake/Qt6Widgets/Qt6WidgetsConfig.cmake
   [xvfb]=/usr/bin/Xvfb
   [xauth]=/usr/bin/xauth
+  [libflint-dev]=/usr/include/flint/fmpz_mat.h
+  [libmpfr-dev]=/usr/include/mpfr.h
+  [libgmp-dev]=/usr/include/x86_64-linux-gnu/gmp.h
+  [clang-14]=/usr/bin/clang++-14
+  [libclang-rt-14-dev]=/usr/lib/llvm-14/lib/clang/14.0.6/lib/linux/libclang_rt.fuzzer-x86_64.a
+  [desktop-file-utils]=/usr/bin/desktop-file-validate
+  [libxml2-utils]=/usr/bin/xmllint
 )
 
 missing_packages() {
