@@ -1,5 +1,5 @@
 #pragma once
-// Exact cofactor expansion in O(k * 2^n) instead of O(n!).
+// The cofactor expansion, bit for bit, in O(k * 2^n) instead of O(n!).
 //
 // Expanding along successive columns, every sub-determinant met in the
 // recursion uses the last m of the k expansion columns and is fixed by the set

@@ -1,6 +1,6 @@
 #pragma once
 // LU decomposition with partial pivoting, for matrices too large for the
-// exact expansion. Results agree with the expansion only to rounding.
+// cofactor expansion. Results agree with the expansion only to rounding.
 
 #include <vector>
 

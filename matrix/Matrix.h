@@ -25,17 +25,17 @@ struct TSimpMatrix {
     int32_t Top = 0;
 };
 
-// Up to this size Determinant and Cofactor use the exact cofactor expansion,
+// Up to this size Determinant and Cofactor use the cofactor expansion itself,
 // remembering each sub-determinant once (a table of 2^n doubles: 128 MiB at
 // n = 24). Above it they use LU decomposition with partial pivoting, which
 // agrees with the expansion only to rounding.
-constexpr int32_t kExactDeterminantLimit = 24;
+constexpr int32_t kExpansionDeterminantLimit = 24;
 
-// Up to this size CofactorMatrix and Inverse use the exact expansion (n tables
+// Up to this size CofactorMatrix and Inverse use the expansion itself (n tables
 // of 2^n doubles, one after the other, and n^2 * 2^(n-1) multiply-adds: about
 // 0.3 s at n = 20). Above it the inverse comes from LU decomposition, and each
 // cofactor from the LU determinant of its minor; both agree only to rounding.
-constexpr int32_t kExactInverseLimit = 20;
+constexpr int32_t kExpansionInverseLimit = 20;
 
 // Largest storage SetSize will try to allocate (2 GiB); beyond it SetSize
 // throws EOutOfMemory instead of letting the system run out of memory.

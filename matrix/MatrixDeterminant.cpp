@@ -13,8 +13,8 @@ const char* const kCofactorMatrixNotSquare = "Матрица алг. допол�
 const char* const kInverseNotSquare = "Обратная матрица существует только для квадратных матриц!";
 const char* const kSingular = "Определитель матрицы равен 0; обратная матрица не существует!";
 
-// Determinant of a square n x n block by the exact expansion along column 0.
-double ExactDeterminant(const TColumns& items, int32_t n)
+// Determinant of a square n x n block by the cofactor expansion along column 0.
+double ExpansionDeterminant(const TColumns& items, int32_t n)
 {
     if (n == 0)
         return 1.0;
@@ -29,7 +29,7 @@ double ExactDeterminant(const TColumns& items, int32_t n)
 
 double DeterminantOf(const TColumns& items, int32_t n)
 {
-    return n <= kExactDeterminantLimit ? ExactDeterminant(items, n) : LuDeterminant(items);
+    return n <= kExpansionDeterminantLimit ? ExpansionDeterminant(items, n) : LuDeterminant(items);
 }
 
 TColumns MinorItems(const TColumns& items, int32_t n, int32_t column, int32_t row)
@@ -50,7 +50,7 @@ TColumns MinorItems(const TColumns& items, int32_t n, int32_t column, int32_t ro
 }
 
 // The matrix of cofactors, element (i, j) in result[i][j].
-TColumns ExactCofactors(const TColumns& items, int32_t n)
+TColumns ExpansionCofactors(const TColumns& items, int32_t n)
 {
     TColumns result(size_t(n), std::vector<double>(size_t(n), 0.0));
     if (n == 1) {
@@ -165,7 +165,7 @@ std::unique_ptr<TMatrix> TMatrix::CofactorMatrix(bool inPlace)
         return nullptr;
     }
     const int32_t n = Data.ColCount;
-    TColumns cofactors = n <= kExactInverseLimit ? ExactCofactors(Data.Items, n) : LuCofactors(Data.Items, n);
+    TColumns cofactors = n <= kExpansionInverseLimit ? ExpansionCofactors(Data.Items, n) : LuCofactors(Data.Items, n);
     return Deliver(FromColumns(std::move(cofactors), n, n), inPlace);
 }
 
@@ -173,7 +173,7 @@ std::unique_ptr<TMatrix> TMatrix::Inverse(bool inPlace)
 {
     const int32_t n = Data.ColCount;
     std::unique_ptr<TMatrix> w;
-    if (!IsSquare() || n <= kExactInverseLimit) {
+    if (!IsSquare() || n <= kExpansionInverseLimit) {
         // The adjugate (transposed matrix of cofactors) scaled by 1 / det.
         std::unique_ptr<TMatrix> q = CofactorMatrix(false);
         if (HasError(false)) {

@@ -238,8 +238,8 @@ void TestDeterminant::bitIdenticalToPlainExpansion()
 
 void TestDeterminant::largeSizesUseLu()
 {
-    // Beyond the exact limits the results agree with the exact ones to rounding.
-    const int n = kExactDeterminantLimit + 2;
+    // Beyond the expansion limits the results agree with the expansion to rounding.
+    const int n = kExpansionDeterminantLimit + 2;
     TMatrix m;
     m.SetSize(n, n);
     for (int i = 0; i < n; ++i)
@@ -247,7 +247,7 @@ void TestDeterminant::largeSizesUseLu()
             m.Data.Items[size_t(i)][size_t(j)] = (i == j) ? 2.0 : (i == j + 1 ? 1.0 : 0.0);
     QVERIFY(std::fabs(m.Determinant() - std::ldexp(1.0, n)) <= std::ldexp(1.0, n) * 1e-12);
 
-    const int k = kExactInverseLimit + 3;
+    const int k = kExpansionInverseLimit + 3;
     std::mt19937_64 random(7);
     TMatrix a = RandomMatrix(random, k);
     for (int d = 0; d < k; ++d)
