@@ -1,0 +1,37 @@
+#pragma once
+// The worksheet container: two files, each preceded by its length as a
+// little-endian signed 64-bit integer. These routines move whole files' bytes
+// and know nothing of what the files hold. Paths are UTF-8.
+//
+// Failures are run-time errors (matrix/Errors.h): EInOutError for a file that
+// cannot be opened, created, read or fully written; ERangeError for a length
+// beyond a signed 32-bit count, raised before any byte of that section is read
+// or written; EFileDamaged (FileDamage.h) for a container that is truncated or
+// holds a negative length. No section file receives a byte that was not read
+// from the container. Files already written when a later step fails stay.
+
+#include <cstdint>
+#include <string>
+
+// Size of the file in bytes.
+int64_t GetFileSize(const std::string& path);
+
+// Creates (or empties) the file and writes exactly size bytes of buffer.
+void WriteBufferToFile(const char* buffer, const std::string& path, int64_t size);
+
+// Writes the file's size (8 bytes) and its bytes to path with its extension changed to ext.
+void MakeSizedCopy(const std::string& path, const std::string& ext);
+
+// The output file holds first's bytes followed by second's.
+void JoinFiles(const std::string& first, const std::string& second, const std::string& output);
+
+// Builds the container from two section files, through the intermediate files
+// first.tmp1 and second.tmp2, which are overwritten and then deleted.
+void PackFiles(const std::string& first, const std::string& second, const std::string& container);
+
+// Splits the container into the two section files; bytes after the second section are ignored.
+void UnpackFiles(const std::string& container, const std::string& first, const std::string& second);
+
+// Replaces the extension of the path's last component (after the last "\", "/" or ":"),
+// from its last ".", by ext; appends ext when the component has no ".".
+std::string ChangeFileExt(const std::string& path, const std::string& ext);

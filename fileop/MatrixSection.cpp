@@ -1,0 +1,97 @@
+#include "MatrixSection.h"
+
+#include <limits>
+
+#include "Errors.h"
+#include "FileDamage.h"
+#include "LittleEndian.h"
+#include "SectionLayout.h"
+#include "ShortText.h"
+
+namespace {
+
+// Elements a record holds: none when either size is 0 or less.
+int64_t ElementCount(int32_t cols, int32_t rows)
+{
+    return cols > 0 && rows > 0 ? int64_t(cols) * int64_t(rows) : 0;
+}
+
+int32_t CheckedCount(size_t n)
+{
+    if (n > size_t(std::numeric_limits<int32_t>::max()))
+        throw ERangeError();
+    return int32_t(n);
+}
+
+} // namespace
+
+void AppendMatrixRecord(std::string& out, const TSimpMatrix& matrix)
+{
+    AppendI32LE(out, matrix.ColCount);
+    AppendI32LE(out, matrix.RowCount);
+    const int64_t elements = ElementCount(matrix.ColCount, matrix.RowCount);
+    size_t at = out.size();
+    out.resize(at + size_t(elements * kElementSize));
+    auto* p = reinterpret_cast<unsigned char*>(out.data()) + at;
+    for (int32_t c = 0; c < matrix.ColCount && elements > 0; ++c) {
+        const std::vector<double>& column = matrix.Items[size_t(c)];
+        for (int32_t r = 0; r < matrix.RowCount; ++r, p += kElementSize)
+            StoreU64LE(p, std::bit_cast<uint64_t>(column[size_t(r)]));
+    }
+    AppendShortText(out, matrix.Name);
+    AppendShortText(out, matrix.Comment);
+    AppendI32LE(out, matrix.Left);
+    AppendI32LE(out, matrix.Top);
+}
+
+std::string EncodeMatrixSection(const std::vector<const TSimpMatrix*>& matrices)
+{
+    std::string out;
+    AppendI32LE(out, CheckedCount(matrices.size()));
+    for (const TSimpMatrix* matrix : matrices)
+        AppendMatrixRecord(out, *matrix);
+    return out;
+}
+
+void DecodeMatrixSection(std::string_view bytes, const std::string& sourceName,
+                         const std::function<void(TMatrix&)>& onMatrix)
+{
+    const auto* const data = reinterpret_cast<const unsigned char*>(bytes.data());
+    const int64_t size = int64_t(bytes.size());
+    if (size < kCountFieldSize)
+        throw EFileDamaged::MatrixCountCut(sourceName, size);
+    const int32_t count = LoadI32LE(data);
+    int64_t offset = kCountFieldSize;
+    if (count <= 0)
+        return;
+    if (count > (size - offset) / kMatrixRecordFixedSize)
+        throw EFileDamaged::MatrixCountTooLarge(sourceName, count, size - offset);
+
+    for (int32_t record = 1; record <= count; ++record) {
+        const int64_t remaining = size - offset;
+        if (remaining < kMatrixSizesSize)
+            throw EFileDamaged::MatrixSizesCut(sourceName, record, offset, remaining);
+        const unsigned char* p = data + offset;
+        const int32_t cols = LoadI32LE(p);
+        const int32_t rows = LoadI32LE(p + 4);
+        const int64_t elements = ElementCount(cols, rows);
+        if (remaining < kMatrixRecordFixedSize || elements > (remaining - kMatrixRecordFixedSize) / kElementSize)
+            throw EFileDamaged::MatrixRecordCut(sourceName, record, offset, cols, rows, remaining);
+
+        TMatrix matrix;
+        matrix.SetSize(cols, rows);
+        p += kMatrixSizesSize;
+        for (int32_t c = 0; c < cols && elements > 0; ++c) {
+            std::vector<double>& column = matrix.Data.Items[size_t(c)];
+            for (int32_t r = 0; r < rows; ++r, p += kElementSize)
+                column[size_t(r)] = LoadDoubleLE(p);
+        }
+        matrix.Data.Name = LoadShortText(p);
+        matrix.Data.Comment = LoadShortText(p + kShortTextSize);
+        p += 2 * kShortTextSize;
+        matrix.Data.Left = LoadI32LE(p);
+        matrix.Data.Top = LoadI32LE(p + 4);
+        offset += kMatrixRecordFixedSize + elements * kElementSize;
+        onMatrix(matrix);
+    }
+}

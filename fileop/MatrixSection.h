@@ -1,0 +1,27 @@
+#pragma once
+// The matrix section in memory: a record count (int32) and one record per
+// matrix: ColCount, RowCount, the elements column by column as doubles, Name,
+// Comment (256-byte texts), Left, Top. All little-endian.
+
+#include <functional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "Matrix.h"
+
+// Appends the record of one matrix.
+void AppendMatrixRecord(std::string& out, const TSimpMatrix& matrix);
+
+// The whole section: the count and every record.
+std::string EncodeMatrixSection(const std::vector<const TSimpMatrix*>& matrices);
+
+// Reads the records in order and hands each complete one to onMatrix, so the
+// caller keeps what it made of earlier records when a later one fails.
+// Before anything is allocated, the count and each record's sizes are checked
+// against the bytes that remain; a section too short for them gives
+// EFileDamaged naming the record (sourceName names the file in the message).
+// A size of 0 or less reads no elements; a negative size is refused by
+// TMatrix::SetSize with its range error.
+void DecodeMatrixSection(std::string_view bytes, const std::string& sourceName,
+                         const std::function<void(TMatrix&)>& onMatrix);
