@@ -2,9 +2,7 @@
 // LU decomposition with partial pivoting, for matrices too large for the
 // cofactor expansion. Results agree with the expansion only to rounding.
 
-#include <vector>
-
-using TColumns = std::vector<std::vector<double>>; // column-major, as TSimpMatrix::Items
+#include "Columns.h"
 
 // Determinant of the square matrix; exactly 0.0 when a pivot column is all
 // zeros. Throws EOverflow when the result lies beyond the range of double.

@@ -79,6 +79,18 @@ public:
     std::unique_ptr<TMatrix> CofactorMatrix(bool inPlace);
     std::unique_ptr<TMatrix> Inverse(bool inPlace);
 
+    // Exact answers: the true value for the stored doubles, computed in exact
+    // rational arithmetic and rounded once to the nearest double (ties to
+    // even), however ill-conditioned the matrix. Same error protocol as above;
+    // a result beyond the range of double, or an infinite or NaN element, is an
+    // engine error here (result 0 or none), never a silent infinity or zero.
+    double ExactDeterminant();
+    double ExactCofactor(int32_t i, int32_t j); // an index outside the matrix throws ERangeError
+    std::unique_ptr<TMatrix> ExactInverse();
+    int32_t Rank(); // any shape
+    // X with (this) * X = b; X has b's size.
+    std::unique_ptr<TMatrix> Solve(const TMatrix& b);
+
     // Arithmetic and rearrangement
     std::unique_ptr<TMatrix> GetRow(int32_t k);
     std::unique_ptr<TMatrix> GetColumn(int32_t k);

@@ -1,17 +1,13 @@
 // Determinant, minors, cofactors and the inverse.
 #include "Checked.h"
+#include "DeterminantMessages.h"
 #include "Errors.h"
 #include "ExpansionTable.h"
+#include "FromColumns.h"
 #include "LuDecomposition.h"
 #include "Matrix.h"
 
 namespace {
-
-const char* const kDeterminantNotSquare = "Определитель вычисляется только для квадратных матриц!";
-const char* const kCofactorNotSquare = "Алгебраическое дополнение вычисляется только для квадратных матриц!";
-const char* const kCofactorMatrixNotSquare = "Матрица алг. дополнений создается только для квадратных матриц!";
-const char* const kInverseNotSquare = "Обратная матрица существует только для квадратных матриц!";
-const char* const kSingular = "Определитель матрицы равен 0; обратная матрица не существует!";
 
 // Determinant of a square n x n block by the cofactor expansion along column 0.
 double ExpansionDeterminant(const TColumns& items, int32_t n)
@@ -91,14 +87,6 @@ TColumns LuCofactors(const TColumns& items, int32_t n)
             const double sign = TMatrix::SignPower(-1, (i + 1) + (j + 1));
             result[size_t(i)][size_t(j)] = CheckedFinite(sign * LuDeterminant(MinorItems(items, n, i, j)));
         }
-    return result;
-}
-
-std::unique_ptr<TMatrix> FromColumns(TColumns items, int32_t cols, int32_t rows)
-{
-    auto result = std::make_unique<TMatrix>();
-    result->Init(cols, rows, 0);
-    result->Data.Items = std::move(items);
     return result;
 }
 

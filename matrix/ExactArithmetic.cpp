@@ -1,0 +1,264 @@
+// Exact rational arithmetic with FLINT, rounded once with MPFR. This is the
+// only file that sees FLINT, GMP or MPFR types.
+//
+// Each column of the matrix is scaled by a power of two so that its elements
+// become integers (fmpz_mat); FLINT then works exactly on integers, and the
+// scale goes back into the binary exponent of each result before it is
+// rounded. The integers may be long (a column holding 1e300 and 1e-300 needs
+// about 2000 bits), which costs time but never exactness.
+#include "ExactArithmetic.h"
+
+#include <algorithm>
+#include <bit>
+#include <cfloat>
+#include <cmath>
+#include <cstddef>
+#include <vector>
+
+#include <gmp.h>
+#include <mpfr.h>
+#include <flint/fmpz.h>
+#include <flint/fmpz_mat.h>
+
+namespace {
+
+// Owners of the libraries' objects, so that every path frees what it made.
+struct TFmpz {
+    fmpz_t v;
+    TFmpz() { fmpz_init(v); }
+    ~TFmpz() { fmpz_clear(v); }
+    TFmpz(const TFmpz&) = delete;
+    TFmpz& operator=(const TFmpz&) = delete;
+};
+
+struct TFmpzMat {
+    fmpz_mat_t v;
+    TFmpzMat(slong rows, slong cols) { fmpz_mat_init(v, rows, cols); }
+    ~TFmpzMat() { fmpz_mat_clear(v); }
+    TFmpzMat(const TFmpzMat&) = delete;
+    TFmpzMat& operator=(const TFmpzMat&) = delete;
+};
+
+struct TMpz {
+    mpz_t v;
+    TMpz() { mpz_init(v); }
+    ~TMpz() { mpz_clear(v); }
+    TMpz(const TMpz&) = delete;
+    TMpz& operator=(const TMpz&) = delete;
+};
+
+struct TMpfr {
+    mpfr_t v;
+    explicit TMpfr(mpfr_prec_t precision) { mpfr_init2(v, precision); }
+    ~TMpfr() { mpfr_clear(v); }
+    TMpfr(const TMpfr&) = delete;
+    TMpfr& operator=(const TMpfr&) = delete;
+};
+
+// MPFR's exponent range is global state. The exact quotient is rounded to 53
+// bits in the widest range; narrowing the range to double's afterwards and
+// subnormalizing with the first rounding's direction then gives the correctly
+// rounded double, subnormals included, without rounding twice. The caller's
+// range comes back on every path.
+class TExponentRange {
+public:
+    TExponentRange() : SavedMin(mpfr_get_emin()), SavedMax(mpfr_get_emax()) {}
+    ~TExponentRange()
+    {
+        mpfr_set_emin(SavedMin);
+        mpfr_set_emax(SavedMax);
+    }
+    TExponentRange(const TExponentRange&) = delete;
+    TExponentRange& operator=(const TExponentRange&) = delete;
+
+    void Widest()
+    {
+        mpfr_set_emin(mpfr_get_emin_min());
+        mpfr_set_emax(mpfr_get_emax_max());
+    }
+    // MPFR's exponents count from [0.5, 1): the smallest subnormal 2^-1074 has
+    // exponent -1073, and the largest double lies below 2^1024.
+    void Double()
+    {
+        mpfr_set_emin(DBL_MIN_EXP - DBL_MANT_DIG + 1);
+        mpfr_set_emax(DBL_MAX_EXP);
+    }
+
+private:
+    mpfr_exp_t SavedMin;
+    mpfr_exp_t SavedMax;
+};
+
+// num / den * 2^shift, rounded once to the nearest double (ties to even).
+TExactStatus RoundToDouble(const fmpz_t num, const fmpz_t den, slong shift, double& out)
+{
+    if (fmpz_is_zero(num)) {
+        out = 0.0;
+        return TExactStatus::Ok;
+    }
+    TMpz n;
+    TMpz d;
+    fmpz_get_mpz(n.v, num);
+    fmpz_get_mpz(d.v, den);
+    TExponentRange range;
+    range.Widest();
+    // Enough precision to hold every bit of the numerator: this step is exact.
+    TMpfr scaled(std::max<mpfr_prec_t>(mpfr_prec_t(mpz_sizeinbase(n.v, 2)), MPFR_PREC_MIN));
+    mpfr_set_z_2exp(scaled.v, n.v, shift, MPFR_RNDN);
+    TMpfr rounded(DBL_MANT_DIG);
+    int direction = mpfr_div_z(rounded.v, scaled.v, d.v, MPFR_RNDN);
+    range.Double();
+    direction = mpfr_check_range(rounded.v, direction, MPFR_RNDN);
+    mpfr_subnormalize(rounded.v, direction, MPFR_RNDN);
+    if (mpfr_inf_p(rounded.v))
+        return TExactStatus::TooLarge;
+    if (mpfr_zero_p(rounded.v))
+        return TExactStatus::TooSmall;
+    out = mpfr_get_d(rounded.v, MPFR_RNDN); // exact: the value is a double already
+    return TExactStatus::Ok;
+}
+
+// A finite nonzero double as odd * 2^exponent.
+struct TDyadic {
+    int64_t Odd = 0;
+    long Exponent = 0;
+};
+
+TDyadic Split(double value)
+{
+    int e = 0;
+    const double fraction = std::frexp(value, &e); // value = fraction * 2^e, 0.5 <= |fraction| < 1
+    int64_t mantissa = int64_t(std::ldexp(fraction, DBL_MANT_DIG)); // exact integer below 2^53
+    const int zeros = std::countr_zero(uint64_t(mantissa < 0 ? -mantissa : mantissa));
+    mantissa /= int64_t(1) << zeros;
+    return {mantissa, long(e) - DBL_MANT_DIG + zeros};
+}
+
+// Writes a * S into z (a has `rows` rows), S = diag(2^scale[c]) chosen so that
+// every element becomes an integer with the fewest bits. False when an element
+// is not finite.
+bool ToIntegers(const TColumns& a, slong rows, fmpz_mat_t z, std::vector<long>& scale)
+{
+    const size_t cols = a.size();
+    scale.assign(cols, 0);
+    std::vector<TDyadic> column(static_cast<size_t>(rows));
+    for (size_t c = 0; c < cols; ++c) {
+        bool any = false;
+        long lowest = 0;
+        for (slong r = 0; r < rows; ++r) {
+            const double value = a[c][size_t(r)];
+            if (!std::isfinite(value))
+                return false;
+            if (value == 0.0) {
+                column[size_t(r)] = {};
+                continue;
+            }
+            column[size_t(r)] = Split(value);
+            lowest = any ? std::min(lowest, column[size_t(r)].Exponent) : column[size_t(r)].Exponent;
+            any = true;
+        }
+        scale[c] = -lowest;
+        for (slong r = 0; r < rows; ++r) {
+            fmpz* entry = fmpz_mat_entry(z, r, slong(c));
+            const TDyadic& d = column[size_t(r)];
+            fmpz_set_si(entry, slong(d.Odd));
+            if (d.Odd != 0)
+                fmpz_mul_2exp(entry, entry, ulong(d.Exponent - lowest));
+        }
+    }
+    return true;
+}
+
+// Rounds num[r][c] / den * 2^(rowShift[r] + colShift[c]) into out (column-major).
+TExactStatus RoundAll(const fmpz_mat_t num, const fmpz_t den, const std::vector<long>& rowShift,
+                      const std::vector<long>& colShift, TColumns& out)
+{
+    const slong rows = fmpz_mat_nrows(num);
+    const slong cols = fmpz_mat_ncols(num);
+    TColumns result(size_t(cols), std::vector<double>(size_t(rows), 0.0));
+    for (slong c = 0; c < cols; ++c)
+        for (slong r = 0; r < rows; ++r) {
+            const TExactStatus status = RoundToDouble(fmpz_mat_entry(num, r, c), den,
+                                                      slong(rowShift[size_t(r)] + colShift[size_t(c)]),
+                                                      result[size_t(c)][size_t(r)]);
+            if (status != TExactStatus::Ok)
+                return status;
+        }
+    out = std::move(result);
+    return TExactStatus::Ok;
+}
+
+} // namespace
+
+TExactStatus ExactDeterminantOf(const TColumns& a, double& determinant)
+{
+    const slong n = slong(a.size());
+    TFmpzMat z(n, n);
+    std::vector<long> scale;
+    if (!ToIntegers(a, n, z.v, scale))
+        return TExactStatus::NotFinite;
+    // det(A) = det(A S) / det(S), and det(S) is 2 to the sum of the scales.
+    long shift = 0;
+    for (long s : scale)
+        shift -= s;
+    TFmpz det;
+    fmpz_mat_det(det.v, z.v);
+    TFmpz one;
+    fmpz_one(one.v);
+    return RoundToDouble(det.v, one.v, shift, determinant);
+}
+
+TExactStatus ExactInverseOf(const TColumns& a, TColumns& inverse)
+{
+    const slong n = slong(a.size());
+    TFmpzMat z(n, n);
+    std::vector<long> scale;
+    if (!ToIntegers(a, n, z.v, scale))
+        return TExactStatus::NotFinite;
+    if (n == 0) {
+        inverse.clear();
+        return TExactStatus::Ok;
+    }
+    // (A S)^-1 = S^-1 A^-1, so A^-1 = S (A S)^-1: row r takes 2^scale[r].
+    TFmpzMat num(n, n);
+    TFmpz den;
+    if (!fmpz_mat_inv(num.v, den.v, z.v))
+        return TExactStatus::Singular;
+    return RoundAll(num.v, den.v, scale, std::vector<long>(size_t(n), 0), inverse);
+}
+
+TExactStatus ExactSolveOf(const TColumns& a, const TColumns& b, TColumns& x)
+{
+    const slong n = slong(a.size());
+    const slong k = slong(b.size());
+    TFmpzMat z(n, n);
+    TFmpzMat w(n, k);
+    std::vector<long> scaleA;
+    std::vector<long> scaleB;
+    if (!ToIntegers(a, n, z.v, scaleA) || !ToIntegers(b, n, w.v, scaleB))
+        return TExactStatus::NotFinite;
+    if (n == 0) {
+        x.assign(size_t(k), std::vector<double>());
+        return TExactStatus::Ok;
+    }
+    // With Z = A S and W = B T: A X = B gives Z (S^-1 X T) = W, so
+    // X = S Y T^-1 where Z Y = W: row r takes 2^scaleA[r], column c 2^-scaleB[c].
+    TFmpzMat num(n, k);
+    TFmpz den;
+    if (!fmpz_mat_solve(num.v, den.v, z.v, w.v))
+        return TExactStatus::Singular;
+    for (long& s : scaleB)
+        s = -s;
+    return RoundAll(num.v, den.v, scaleA, scaleB, x);
+}
+
+TExactStatus ExactRankOf(const TColumns& a, int32_t rows, int32_t& rank)
+{
+    // Scaling columns by powers of two leaves the rank alone.
+    TFmpzMat z(rows, slong(a.size()));
+    std::vector<long> scale;
+    if (!ToIntegers(a, rows, z.v, scale))
+        return TExactStatus::NotFinite;
+    rank = int32_t(fmpz_mat_rank(z.v));
+    return TExactStatus::Ok;
+}
