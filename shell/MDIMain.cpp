@@ -27,7 +27,7 @@ const TMenuRow<TFrameHandler> MainMenu1Items[] = {
     {"N3",  "N1",    "Закрыть",     "", &TForm3::N3Click},
     {"N4",  "N1",    "Закрыть все", "", &TForm3::N4Click},
     {"N11", nullptr, "Справка",     "", nullptr},
-    {"N12", "N11",   "Помощь",      "", nullptr},
+    {"N12", "N11",   "Помощь",      "", &TForm3::N12Click},
 };
 
 TForm1* WorksheetOf(QMdiSubWindow* window)

@@ -25,6 +25,7 @@ public:
     void N2Click();
     void N3Click();
     void N4Click();
+    void N12Click();   // in HelpWindow.cpp
 
     QMdiArea* MdiArea() const { return area_; }
     // The active worksheet window, nullptr when none is open.

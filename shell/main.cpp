@@ -6,6 +6,7 @@
 // the event loop runs, and quits. The start-up smoke test relies on it.
 
 #include "MDIMain.h"
+#include "ProgramIcon.h"
 #include "QtPlatform.h"
 
 #include <QApplication>
@@ -35,6 +36,9 @@ int main(int argc, char* argv[])
     // The title names the application; it is not added to window captions,
     // which show exactly what the windows set.
     QApplication::setApplicationName(QStringLiteral("Матрицы"));
+    // Every window without an icon of its own shows this one: the frame and
+    // each worksheet.
+    QApplication::setWindowIcon(ProgramIcon());
 
     QtPlatform platform;
     platform.InstallEngineMessageHandler();

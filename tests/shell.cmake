@@ -1,6 +1,8 @@
 add_matrices_test(tst_shell_joinparams SOURCES tst_shell_joinparams.cpp LIBS shell)
 add_matrices_test(tst_shell_picker SOURCES tst_shell_picker.cpp LIBS shell)
 add_matrices_test(tst_shell_frame SOURCES tst_shell_frame.cpp LIBS shell)
+add_matrices_test(tst_shell_help SOURCES tst_shell_help.cpp LIBS shell)
+add_matrices_test(tst_shell_icon SOURCES tst_shell_icon.cpp LIBS shell)
 
 # The real program on a real (virtual) display; needs xvfb-run.
 find_program(XVFB_RUN xvfb-run)
