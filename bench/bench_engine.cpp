@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "Matrix.h"
+#include "PrecisionCheck.h"
 
 namespace {
 
@@ -28,15 +29,29 @@ double Seconds(const std::function<void()>& work, int repeat = 1)
     return best;
 }
 
-TMatrix RandomMatrix(int cols, int rows, unsigned seed)
+TMatrix RandomMatrix(int cols, int rows, unsigned seed, double bound = 10.0)
 {
     std::mt19937_64 random(seed);
-    std::uniform_real_distribution<double> value(-10.0, 10.0);
+    std::uniform_real_distribution<double> value(-bound, bound);
     TMatrix m;
     m.SetSize(cols, rows);
     for (auto& column : m.Data.Items)
         for (double& v : column)
             v = value(random);
+    return m;
+}
+
+// Magnitudes spread over 2^-30 .. 2^30: longer integers for the exact arithmetic.
+TMatrix WideMatrix(int n, unsigned seed)
+{
+    std::mt19937_64 random(seed);
+    std::uniform_real_distribution<double> mantissa(-1.0, 1.0);
+    std::uniform_int_distribution<int> exponent(-30, 30);
+    TMatrix m;
+    m.SetSize(n, n);
+    for (auto& column : m.Data.Items)
+        for (double& v : column)
+            v = std::ldexp(mantissa(random), exponent(random));
     return m;
 }
 
@@ -87,6 +102,57 @@ int main()
             ratio = text;
         }
         Line("Determinant (memoised expansion)", Size(n), memo, ratio);
+    }
+
+    {
+        // The exact answer beside the expansion must cost little.
+        TMatrix m = RandomMatrix(20, 20, 20u);
+        const double expansion = Seconds([&] { m.Determinant(); }, 3);
+        const double exact = Seconds([&] { m.ExactDeterminant(); }, 5);
+        char text[96];
+        std::snprintf(text, sizeof text, "%.1f%% of the expansion (%.4f s)", 100.0 * exact / expansion, expansion);
+        Line("ExactDeterminant", Size(20), exact, text);
+    }
+
+    {
+        // Elements in [-1, 1], so that the determinant stays within range.
+        TMatrix m = RandomMatrix(200, 200, 200u, 1.0);
+        const double lu = Seconds([&] { m.Determinant(); }, 5);
+        const double exact = Seconds([&] { m.ExactDeterminant(); }, 3);
+        char text[96];
+        std::snprintf(text, sizeof text, "%.0fx the LU determinant (%.5f s); %s", exact / lu, lu,
+                      m.HasError(false) ? "FAILED" : "ok");
+        Line("ExactDeterminant", Size(200), exact, text);
+    }
+
+    {
+        TMatrix m = RandomMatrix(50, 50, 50u);
+        const double lu = Seconds([&] { m.Inverse(false); }, 5);
+        const double exact = Seconds([&] { m.ExactInverse(); }, 3);
+        char text[96];
+        std::snprintf(text, sizeof text, "%.0fx the LU inverse (%.5f s); %s", exact / lu, lu,
+                      m.HasError(false) ? "FAILED" : "ok");
+        Line("ExactInverse", Size(50), exact, text);
+    }
+
+    // The precision check stops at these orders: each should stay near 0.2 s.
+    for (bool wide : {false, true}) {
+        const int n = kPrecisionCheckDeterminantLimit;
+        TMatrix m = wide ? WideMatrix(n, 7u) : RandomMatrix(n, n, 7u, 1.0);
+        const double exact = Seconds([&] { m.ExactDeterminant(); }, 3);
+        char text[96];
+        std::snprintf(text, sizeof text, "check limit, %s elements: %.0f%% of 0.2 s", wide ? "wide" : "uniform",
+                      100.0 * exact / 0.2);
+        Line("ExactDeterminant", Size(n), exact, text);
+    }
+    for (bool wide : {false, true}) {
+        const int n = kPrecisionCheckInverseLimit;
+        TMatrix m = wide ? WideMatrix(n, 8u) : RandomMatrix(n, n, 8u);
+        const double exact = Seconds([&] { m.ExactInverse(); }, 3);
+        char text[96];
+        std::snprintf(text, sizeof text, "check limit, %s elements: %.0f%% of 0.2 s", wide ? "wide" : "uniform",
+                      100.0 * exact / 0.2);
+        Line("ExactInverse", Size(n), exact, text);
     }
 
     for (int n : {8, 12, 16, 18}) {
