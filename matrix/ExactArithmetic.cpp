@@ -13,6 +13,8 @@
 #include <cfloat>
 #include <cmath>
 #include <cstddef>
+#include <cstdint>
+#include <utility>
 #include <vector>
 
 #include <gmp.h>
@@ -121,7 +123,7 @@ TExactStatus RoundToDouble(const fmpz_t num, const fmpz_t den, slong shift, doub
 // A finite nonzero double as odd * 2^exponent.
 struct TDyadic {
     int64_t Odd = 0;
-    long Exponent = 0;
+    slong Exponent = 0;
 };
 
 TDyadic Split(double value)
@@ -131,20 +133,20 @@ TDyadic Split(double value)
     int64_t mantissa = int64_t(std::ldexp(fraction, DBL_MANT_DIG)); // exact integer below 2^53
     const int zeros = std::countr_zero(uint64_t(mantissa < 0 ? -mantissa : mantissa));
     mantissa /= int64_t(1) << zeros;
-    return {mantissa, long(e) - DBL_MANT_DIG + zeros};
+    return {mantissa, slong(e) - DBL_MANT_DIG + zeros};
 }
 
 // Writes a * S into z (a has `rows` rows), S = diag(2^scale[c]) chosen so that
 // every element becomes an integer with the fewest bits. False when an element
 // is not finite.
-bool ToIntegers(const TColumns& a, slong rows, fmpz_mat_t z, std::vector<long>& scale)
+bool ToIntegers(const TColumns& a, slong rows, fmpz_mat_t z, std::vector<slong>& scale)
 {
     const size_t cols = a.size();
     scale.assign(cols, 0);
     std::vector<TDyadic> column(static_cast<size_t>(rows));
     for (size_t c = 0; c < cols; ++c) {
         bool any = false;
-        long lowest = 0;
+        slong lowest = 0;
         for (slong r = 0; r < rows; ++r) {
             const double value = a[c][size_t(r)];
             if (!std::isfinite(value))
@@ -170,8 +172,8 @@ bool ToIntegers(const TColumns& a, slong rows, fmpz_mat_t z, std::vector<long>& 
 }
 
 // Rounds num[r][c] / den * 2^(rowShift[r] + colShift[c]) into out (column-major).
-TExactStatus RoundAll(const fmpz_mat_t num, const fmpz_t den, const std::vector<long>& rowShift,
-                      const std::vector<long>& colShift, TColumns& out)
+TExactStatus RoundAll(const fmpz_mat_t num, const fmpz_t den, const std::vector<slong>& rowShift,
+                      const std::vector<slong>& colShift, TColumns& out)
 {
     const slong rows = fmpz_mat_nrows(num);
     const slong cols = fmpz_mat_ncols(num);
@@ -194,12 +196,12 @@ TExactStatus ExactDeterminantOf(const TColumns& a, double& determinant)
 {
     const slong n = slong(a.size());
     TFmpzMat z(n, n);
-    std::vector<long> scale;
+    std::vector<slong> scale;
     if (!ToIntegers(a, n, z.v, scale))
         return TExactStatus::NotFinite;
     // det(A) = det(A S) / det(S), and det(S) is 2 to the sum of the scales.
-    long shift = 0;
-    for (long s : scale)
+    slong shift = 0;
+    for (slong s : scale)
         shift -= s;
     TFmpz det;
     fmpz_mat_det(det.v, z.v);
@@ -212,7 +214,7 @@ TExactStatus ExactInverseOf(const TColumns& a, TColumns& inverse)
 {
     const slong n = slong(a.size());
     TFmpzMat z(n, n);
-    std::vector<long> scale;
+    std::vector<slong> scale;
     if (!ToIntegers(a, n, z.v, scale))
         return TExactStatus::NotFinite;
     if (n == 0) {
@@ -224,7 +226,7 @@ TExactStatus ExactInverseOf(const TColumns& a, TColumns& inverse)
     TFmpz den;
     if (!fmpz_mat_inv(num.v, den.v, z.v))
         return TExactStatus::Singular;
-    return RoundAll(num.v, den.v, scale, std::vector<long>(size_t(n), 0), inverse);
+    return RoundAll(num.v, den.v, scale, std::vector<slong>(size_t(n), 0), inverse);
 }
 
 TExactStatus ExactSolveOf(const TColumns& a, const TColumns& b, TColumns& x)
@@ -233,8 +235,8 @@ TExactStatus ExactSolveOf(const TColumns& a, const TColumns& b, TColumns& x)
     const slong k = slong(b.size());
     TFmpzMat z(n, n);
     TFmpzMat w(n, k);
-    std::vector<long> scaleA;
-    std::vector<long> scaleB;
+    std::vector<slong> scaleA;
+    std::vector<slong> scaleB;
     if (!ToIntegers(a, n, z.v, scaleA) || !ToIntegers(b, n, w.v, scaleB))
         return TExactStatus::NotFinite;
     if (n == 0) {
@@ -247,7 +249,7 @@ TExactStatus ExactSolveOf(const TColumns& a, const TColumns& b, TColumns& x)
     TFmpz den;
     if (!fmpz_mat_solve(num.v, den.v, z.v, w.v))
         return TExactStatus::Singular;
-    for (long& s : scaleB)
+    for (slong& s : scaleB)
         s = -s;
     return RoundAll(num.v, den.v, scaleA, scaleB, x);
 }
@@ -256,7 +258,7 @@ TExactStatus ExactRankOf(const TColumns& a, int32_t rows, int32_t& rank)
 {
     // Scaling columns by powers of two leaves the rank alone.
     TFmpzMat z(rows, slong(a.size()));
-    std::vector<long> scale;
+    std::vector<slong> scale;
     if (!ToIntegers(a, rows, z.v, scale))
         return TExactStatus::NotFinite;
     rank = int32_t(fmpz_mat_rank(z.v));
