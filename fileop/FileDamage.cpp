@@ -74,3 +74,12 @@ EFileDamaged EFileDamaged::MatrixRecordCut(const std::string& path, int32_t reco
                         std::to_string(offset) + " (" + std::to_string(cols) + " × " + std::to_string(rows) +
                         ") не помещается в оставшиеся " + Bytes(remaining) + ".");
 }
+
+EFileDamaged EFileDamaged::MatrixColumnsWithoutRows(const std::string& path, int32_t record, int64_t offset,
+                                                    int32_t cols)
+{
+    return EFileDamaged(Prefix(path) + "запись матрицы № " + std::to_string(record) + " по смещению " +
+                        std::to_string(offset) + " задаёт матрицу без строк с числом столбцов " +
+                        std::to_string(cols) + ", а их не бывает больше " + std::to_string(kMaxColumnsWithoutRows) +
+                        ".");
+}

@@ -23,4 +23,6 @@ public:
     static EFileDamaged MatrixSizesCut(const std::string& path, int32_t record, int64_t offset, int64_t remaining);
     static EFileDamaged MatrixRecordCut(const std::string& path, int32_t record, int64_t offset, int32_t cols,
                                         int32_t rows, int64_t remaining);
+    static EFileDamaged MatrixColumnsWithoutRows(const std::string& path, int32_t record, int64_t offset,
+                                                 int32_t cols);
 };

@@ -83,7 +83,7 @@ TOutputFile::TOutputFile(const std::string& path, TIoTexts texts) : FilePath(pat
         const int error = errno;
         if (Texts == TIoTexts::Named)
             throw EInOutError::CannotCreate(path, SystemReason(error == 0 ? EACCES : error));
-        throw PlatformIoError(error == 0 ? EACCES : error);
+        throw PlatformCreateError(error == 0 ? EACCES : error);
     }
 }
 

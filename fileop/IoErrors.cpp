@@ -41,3 +41,10 @@ EInOutError PlatformIoError(int error)
         return EInOutError("I/O error " + std::to_string(error));
     }
 }
+
+EInOutError PlatformCreateError(int error)
+{
+    if (error == ENOENT || error == ENOTDIR)
+        return EInOutError("Path not found");
+    return PlatformIoError(error);
+}

@@ -16,3 +16,5 @@ EInOutError CannotWriteFile(const std::string& path, int error);
 
 // "File not found", "File access denied", "Disk full", "Read beyond end of file" or "I/O error %d".
 EInOutError PlatformIoError(int error);
+// The same for a file that cannot be created, where a missing name is a missing folder: "Path not found".
+EInOutError PlatformCreateError(int error);

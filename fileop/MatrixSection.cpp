@@ -77,6 +77,8 @@ void DecodeMatrixSection(std::string_view bytes, const std::string& sourceName,
         const int64_t elements = ElementCount(cols, rows);
         if (remaining < kMatrixRecordFixedSize || elements > (remaining - kMatrixRecordFixedSize) / kElementSize)
             throw EFileDamaged::MatrixRecordCut(sourceName, record, offset, cols, rows, remaining);
+        if (rows == 0 && cols > kMaxColumnsWithoutRows)
+            throw EFileDamaged::MatrixColumnsWithoutRows(sourceName, record, offset, cols);
 
         TMatrix matrix;
         matrix.SetSize(cols, rows);

@@ -22,6 +22,7 @@ std::string EncodeMatrixSection(const std::vector<const TSimpMatrix*>& matrices)
 // against the bytes that remain; a section too short for them gives
 // EFileDamaged naming the record (sourceName names the file in the message).
 // A size of 0 or less reads no elements; a negative size is refused by
-// TMatrix::SetSize with its range error.
+// TMatrix::SetSize with its range error. Columns without rows, which cost
+// memory but no bytes, are limited to kMaxColumnsWithoutRows (SectionLayout.h).
 void DecodeMatrixSection(std::string_view bytes, const std::string& sourceName,
                          const std::function<void(TMatrix&)>& onMatrix);
