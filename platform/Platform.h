@@ -45,6 +45,10 @@ public:
     // Shows a dialog modally and waits for it to close; returns its result.
     virtual int ExecDialog(QDialog& dialog) = 0;
 
+    // A busy sign (the wait cursor) while a computation runs; calls nest.
+    virtual void BeginBusy() {}
+    virtual void EndBusy() {}
+
     // The application's standard error box: title "Матрицы", error icon, OK.
     void ShowApplicationError(const QString& text);
 
@@ -55,4 +59,16 @@ public:
 
     // Routes the engine's own message boxes to MessageBox (error icon).
     void InstallEngineMessageHandler();
+};
+
+// The busy sign for the lifetime of a scope, errors included.
+class TBusy {
+public:
+    explicit TBusy(TPlatform& platform) : platform_(platform) { platform_.BeginBusy(); }
+    ~TBusy() { platform_.EndBusy(); }
+    TBusy(const TBusy&) = delete;
+    TBusy& operator=(const TBusy&) = delete;
+
+private:
+    TPlatform& platform_;
 };

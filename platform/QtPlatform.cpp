@@ -3,11 +3,15 @@
 #include <QApplication>
 #include <QCursor>
 #include <QFileDialog>
+#include <QFontMetrics>
+#include <QIcon>
 #include <QInputDialog>
 #include <QLineEdit>
 #include <QMessageBox>
 #include <QPushButton>
 #include <QStringList>
+
+#include <algorithm>
 
 namespace {
 
@@ -26,17 +30,33 @@ std::optional<QString> RunFileDialog(QFileDialog& dialog)
 
 } // namespace
 
-QString QtPlatform::InputBox(const QString& caption, const QString& prompt, const QString& initial)
+void QtPlatform::PrepareInputDialog(QInputDialog& dialog, const QString& caption, const QString& prompt,
+                                    const QString& initial)
 {
-    QInputDialog dialog(DialogParent());
     dialog.setInputMode(QInputDialog::TextInput);
     dialog.setWindowTitle(caption);
     dialog.setLabelText(prompt);
     dialog.setTextValue(initial);
     dialog.setOkButtonText(QStringLiteral("ОК"));
     dialog.setCancelButtonText(QStringLiteral("Отмена"));
-    if (auto* edit = dialog.findChild<QLineEdit*>())
+    // Plain text buttons, whatever the style likes to put on them.
+    for (QPushButton* button : dialog.findChildren<QPushButton*>())
+        button->setIcon(QIcon());
+    if (auto* edit = dialog.findChild<QLineEdit*>()) {
         edit->setMaxLength(kInputMaxLength);
+        // Room for a 30-character answer and for the whole prompt.
+        const QFontMetrics metrics(edit->font());
+        edit->setMinimumWidth(std::max(metrics.horizontalAdvance(QString(kInputVisibleChars, u'0')),
+                                       dialog.fontMetrics().horizontalAdvance(prompt))
+                              + 2 * metrics.averageCharWidth());
+    }
+    dialog.adjustSize();
+}
+
+QString QtPlatform::InputBox(const QString& caption, const QString& prompt, const QString& initial)
+{
+    QInputDialog dialog(DialogParent());
+    PrepareInputDialog(dialog, caption, prompt, initial);
     if (dialog.exec() != QDialog::Accepted)
         return initial;
     return dialog.textValue().left(kInputMaxLength);
@@ -109,4 +129,14 @@ QPoint QtPlatform::CursorPos()
 int QtPlatform::ExecDialog(QDialog& dialog)
 {
     return dialog.exec();
+}
+
+void QtPlatform::BeginBusy()
+{
+    QApplication::setOverrideCursor(Qt::WaitCursor);
+}
+
+void QtPlatform::EndBusy()
+{
+    QApplication::restoreOverrideCursor();
 }

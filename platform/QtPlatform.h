@@ -5,6 +5,8 @@
 
 #include "Platform.h"
 
+class QInputDialog;
+
 class QtPlatform : public TPlatform {
 public:
     QString InputBox(const QString& caption, const QString& prompt, const QString& initial) override;
@@ -14,6 +16,14 @@ public:
     std::optional<QString> SaveFileName(const QString& filter, const QString& defaultExtension) override;
     QPoint CursorPos() override;
     int ExecDialog(QDialog& dialog) override;
+    void BeginBusy() override;
+    void EndBusy() override;
+
+    // The input box as InputBox shows it: wide enough for its prompt and
+    // kInputVisibleChars characters of answer, plain buttons.
+    static constexpr int kInputVisibleChars = 30;
+    static void PrepareInputDialog(QInputDialog& dialog, const QString& caption, const QString& prompt,
+                                   const QString& initial);
 
     // "Description|*.ext|Other|*.o" becomes "Description (*.ext);;Other (*.o)".
     static QString QtNameFilters(const QString& filter);

@@ -115,3 +115,14 @@ int ScriptedPlatform::ExecDialog(QDialog& dialog)
         dialog.done(code);
     return dialog.result();
 }
+
+void ScriptedPlatform::BeginBusy()
+{
+    if (busyDepth_++ == 0)
+        ++busyPeriods_;
+}
+
+void ScriptedPlatform::EndBusy()
+{
+    --busyDepth_;
+}

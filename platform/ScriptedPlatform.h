@@ -66,6 +66,10 @@ public:
     QString Problems() const;
     void ClearLog();
 
+    // Busy periods begun and how deep the busy sign is nested now.
+    int BusyPeriods() const { return busyPeriods_; }
+    int BusyDepth() const { return busyDepth_; }
+
     QString InputBox(const QString& caption, const QString& prompt, const QString& initial) override;
     void MessageBox(const QString& text, const QString& caption, TMsgIcon icon) override;
     TAnswer Confirm(const QString& text, const QString& caption) override;
@@ -73,6 +77,8 @@ public:
     std::optional<QString> SaveFileName(const QString& filter, const QString& defaultExtension) override;
     QPoint CursorPos() override;
     int ExecDialog(QDialog& dialog) override;
+    void BeginBusy() override;
+    void EndBusy() override;
 
 private:
     [[noreturn]] void Fail(const QString& what);
@@ -89,4 +95,6 @@ private:
     std::vector<TShownMessage> messages_;
     std::vector<TShownPrompt> prompts_;
     QStringList unanswered_;
+    int busyPeriods_ = 0;
+    int busyDepth_ = 0;
 };

@@ -11,6 +11,7 @@
 #include <QPushButton>
 #include <QScreen>
 #include <QShowEvent>
+#include <QStyledItemDelegate>
 
 namespace {
 
@@ -23,6 +24,18 @@ QPushButton* MakeButton(QWidget* parent, const QString& caption, const QRect& ge
     button->setDefault(false);
     return button;
 }
+
+// The list's rows are the designed 13 pixels high.
+class TListRowDelegate : public QStyledItemDelegate {
+public:
+    using QStyledItemDelegate::QStyledItemDelegate;
+    QSize sizeHint(const QStyleOptionViewItem& option, const QModelIndex& index) const override
+    {
+        QSize size = QStyledItemDelegate::sizeHint(option, index);
+        size.setHeight(TForm2::kItemHeight);
+        return size;
+    }
+};
 
 } // namespace
 
@@ -45,6 +58,8 @@ TForm2::TForm2(TPlatform& platform, TMatrix*& pickedMatrix, QWidget* parent)
     LB1->setGeometry(8, 24, 155, 177);
     LB1->setSelectionMode(QAbstractItemView::SingleSelection);
     LB1->setSortingEnabled(false);
+    LB1->setUniformItemSizes(true);
+    LB1->setItemDelegate(new TListRowDelegate(LB1));
     LB1->viewport()->installEventFilter(this);
 
     Button1 = MakeButton(this, QStringLiteral("ОК"), QRect(8, 208, 75, 25));

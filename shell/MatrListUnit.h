@@ -21,6 +21,8 @@ public:
     // choice there, Cancel stores none.
     TForm2(TPlatform& platform, TMatrix*& pickedMatrix, QWidget* parent = nullptr);
 
+    static constexpr int kItemHeight = 13;
+
     // Opens a new dialog listing `matrixList` (entries with String and
     // Object, in order) under `prompt`; returns the matrix chosen with OK,
     // or nullptr when the dialog was closed any other way.

@@ -104,6 +104,7 @@ private slots:
     void qtNameFilters();
     void qtInputBox_data();
     void qtInputBox();
+    void qtInputBoxLook();
 };
 
 void TestPlatform::cleanup()
@@ -323,6 +324,26 @@ void TestPlatform::qtInputBox()
     QCOMPARE(caption, QStringLiteral("Имя"));
     QCOMPARE(label, QStringLiteral("Введите имя матрицы"));
     QCOMPARE(answer, result);
+}
+
+void TestPlatform::qtInputBoxLook()
+{
+    const QString prompt = QStringLiteral("Введите номер второй строки для обмена");
+    QInputDialog dialog;
+    QtPlatform::PrepareInputDialog(dialog, QStringLiteral("Номер"), prompt, QString());
+    auto* edit = dialog.findChild<QLineEdit*>();
+    QVERIFY(edit);
+    dialog.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&dialog));
+    // A 30-character answer and the whole prompt fit.
+    QVERIFY(edit->width() >= QFontMetrics(edit->font()).horizontalAdvance(QString(30, u'0')));
+    QVERIFY(dialog.width() >= dialog.fontMetrics().horizontalAdvance(prompt));
+    QVERIFY(dialog.width() > 200);
+    const QList<QPushButton*> buttons = dialog.findChildren<QPushButton*>();
+    QCOMPARE(buttons.size(), 2);
+    for (const QPushButton* button : buttons)
+        QVERIFY2(button->icon().isNull(), qPrintable(button->text()));
+    QCOMPARE(edit->maxLength(), 255);
 }
 
 QTEST_MAIN(TestPlatform)

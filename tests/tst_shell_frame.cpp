@@ -64,6 +64,7 @@ private slots:
     void startUp();
     void startUpOnlyOnce();
     void newWindowIsActiveAndMerged();
+    void newWindowsCascadeInView();
     void noWorksheetLeavesWindowAndHelp();
     void closeActive();
     void closeAllLeastRecentlyUsedFirst_data();
@@ -123,6 +124,26 @@ void TestShellFrame::frameAndMenus()
     QCOMPARE(Windows().size(), 1);
     QVERIFY(platform_->Messages().empty());
     QVERIFY(platform_->Prompts().empty());
+}
+
+void TestShellFrame::newWindowsCascadeInView()
+{
+    Start();
+    Trigger("N2");
+    Trigger("N2");
+    const QList<QMdiSubWindow*> windows = frame_->MdiArea()->subWindowList(QMdiArea::CreationOrder);
+    QCOMPARE(windows.size(), 3);
+    const QRect area = frame_->MdiArea()->viewport()->rect();
+    QCOMPARE(windows[0]->pos(), QPoint(0, 0));
+    const int step = windows[1]->y();
+    QVERIFY(step > 10 && step < 60);   // one title bar
+    for (int k = 0; k < 3; ++k) {
+        QCOMPARE(windows[k]->pos(), QPoint(k * step, k * step));
+        // Most of each window, and its whole title bar, lies in view.
+        const QRect shown = windows[k]->geometry().intersected(area);
+        QVERIFY(shown.width() * 2 >= windows[k]->width() && shown.height() * 2 >= windows[k]->height());
+    }
+    QCOMPARE(frame_->MdiArea()->activeSubWindow(), windows[2]);
 }
 
 void TestShellFrame::startUp_data()

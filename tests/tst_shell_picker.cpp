@@ -76,6 +76,8 @@ void CheckLook(const TForm2& dialog)
     QVERIFY(!dialog.Button1->isDefault() && !dialog.Button1->autoDefault());
     QVERIFY(!dialog.Button2->isDefault() && !dialog.Button2->autoDefault());
     QVERIFY(dialog.LB1->selectedItems().isEmpty());
+    for (int row = 0; row < dialog.LB1->count(); ++row)
+        QCOMPARE(dialog.LB1->visualItemRect(dialog.LB1->item(row)).height(), 13);
     const QRect screen = QGuiApplication::primaryScreen()->availableGeometry();
     QVERIFY(qAbs(dialog.frameGeometry().center().x() - screen.center().x()) <= 1);
     QVERIFY(qAbs(dialog.frameGeometry().center().y() - screen.center().y()) <= 1);

@@ -332,6 +332,116 @@ private slots:
         QVERIFY(f.sheet->Modified);
     }
 
+    void dragStopsAtTopLeftEdge_data()
+    {
+        QTest::addColumn<bool>("label");
+        QTest::addColumn<QPoint>("delta");
+        QTest::addColumn<QPoint>("kept");
+        QTest::newRow("tile past both edges") << false << QPoint(-80, -90) << QPoint(0, 0);
+        QTest::newRow("tile past the left edge") << false << QPoint(-80, 15) << QPoint(0, 75);
+        QTest::newRow("text label past the top edge") << true << QPoint(20, -90) << QPoint(70, 0);
+    }
+    void dragStopsAtTopLeftEdge()
+    {
+        QFETCH(bool, label);
+        QFETCH(QPoint, delta);
+        QFETCH(QPoint, kept);
+        QWidget* moved = nullptr;
+        TMatrix* m = nullptr;
+        if (label) {
+            f.sheet->AddLabelRecord({"Метка", 50, 60});
+            moved = f.sheet->LabelList[0].Object;
+        } else {
+            TTilePanel* tile = Add(TWorksheetFixture::Make(QStringLiteral("A"), 2, 2), {50, 60});
+            moved = tile->NameLabel();
+            m = tile->Grid()->Matrix;
+        }
+        QWidget* item = label ? moved : moved->parentWidget();
+        const QPoint target = moved->mapToGlobal(QPoint(2, 2)) + delta;
+        QTest::mousePress(moved, Qt::LeftButton, {}, QPoint(2, 2));
+        QTest::mouseMove(moved, moved->mapFromGlobal(target));
+        QTest::mouseRelease(moved, Qt::LeftButton, {}, moved->mapFromGlobal(target));
+        QCOMPARE(item->pos(), kept);
+        if (m)
+            QCOMPARE(QPoint(m->Data.Left, m->Data.Top), kept);
+        // Stored positions are not a drag: they stay as they are.
+        TMatrix stored = TWorksheetFixture::Make(QStringLiteral("S"), 1, 1);
+        stored.Data.Left = -30;
+        stored.Data.Top = 5;
+        f.sheet->AddMatrixTile(&stored, QString(), false);
+        QCOMPARE(Tile(f.sheet->MatrixList.Count() - 1)->pos(), QPoint(-30, 5));
+    }
+
+    void panelsHideWhatLiesBeneath()
+    {
+        TTilePanel* tile = Add(TWorksheetFixture::Make(QStringLiteral("A"), 2, 2));
+        f.sheet->AddLabelRecord({"Метка", 50, 60});
+        QVERIFY(tile->autoFillBackground());
+        QVERIFY(tile->NameLabel()->autoFillBackground());
+        QVERIFY(f.sheet->LabelList[0].Object->autoFillBackground());
+        // An upper tile's name strip shows its own background, not the cells below.
+        TTilePanel* lower = Add(TWorksheetFixture::Make(QStringLiteral("L"), 3, 3, {8, 8, 8, 8, 8, 8, 8, 8, 8}), {100, 100});
+        TTilePanel* upper = Add(TWorksheetFixture::Make(QStringLiteral("U"), 1, 1), {110, 110});
+        const QImage strip = f.sheet->Surface()->grab(QRect(upper->pos() + QPoint(30, 4), QSize(10, 10))).toImage();
+        const QColor background = upper->palette().color(QPalette::Window);
+        for (int y = 0; y < strip.height(); ++y)
+            for (int x = 0; x < strip.width(); ++x)
+                QCOMPARE(strip.pixelColor(x, y), background);
+        Q_UNUSED(lower);
+    }
+
+    void onlyLeftPressChoosesCell_data()
+    {
+        QTest::addColumn<Qt::MouseButton>("button");
+        QTest::addColumn<QPoint>("current");   // (col, row); (-1, -1): none
+        QTest::newRow("left") << Qt::LeftButton << QPoint(1, 1);
+        QTest::newRow("right") << Qt::RightButton << QPoint(-1, -1);
+        QTest::newRow("middle") << Qt::MiddleButton << QPoint(-1, -1);
+    }
+    void onlyLeftPressChoosesCell()
+    {
+        QFETCH(Qt::MouseButton, button);
+        QFETCH(QPoint, current);
+        TMatrixGrid* g = Add(TWorksheetFixture::Make(QStringLiteral("A"), 2, 2))->Grid();
+        const QPoint cell = g->visualRect(g->model()->index(1, 1)).center();
+        QTest::mousePress(g->viewport(), button, {}, cell);
+        QTest::mouseRelease(g->viewport(), button, {}, cell);
+        QTRY_COMPARE(QApplication::focusWidget(), static_cast<QWidget*>(g));
+        QCOMPARE(QPoint(g->currentIndex().column(), g->currentIndex().row()), current);
+        QCOMPARE(g->selectionModel()->hasSelection(), current.x() >= 0);
+    }
+
+    void typingWithEditingOffChangesNothing()
+    {
+        TMatrixGrid* g = Add(TWorksheetFixture::Make(QStringLiteral("C"), 1, 3, {5, 7, 1}))->Grid();
+        Focus(g);
+        g->setCurrentIndex(g->model()->index(0, 0));
+        for (char key : {'1', '7', ','}) {
+            QTest::keyClick(g, key);
+            QCOMPARE(g->currentIndex().row(), 0);
+        }
+        QCOMPARE(g->Cells()->CellText(0, 0), QStringLiteral("5"));
+    }
+
+    void noCellFrameWithoutCurrentCell()
+    {
+        TMatrixGrid* g = Add(TWorksheetFixture::Make(QStringLiteral("A"), 2, 2))->Grid();
+        f.sheet->Surface()->setFocus();
+        const QImage unfocused = g->viewport()->grab().toImage();
+        // Focused by the keyboard, and with the mouse over a cell, then gone.
+        g->setFocus(Qt::TabFocusReason);
+        QTRY_COMPARE(QApplication::focusWidget(), static_cast<QWidget*>(g));
+        QVERIFY(!g->currentIndex().isValid());
+        const QPoint cell = g->visualRect(g->model()->index(0, 0)).center();
+        QTest::mouseMove(g->viewport(), cell);
+        QCOMPARE(g->viewport()->grab().toImage(), unfocused);
+        QTest::mouseMove(f.sheet->Surface(), QPoint(300, 300));
+        QCOMPARE(g->viewport()->grab().toImage(), unfocused);
+        // A chosen cell is framed.
+        g->setCurrentIndex(g->model()->index(0, 0));
+        QVERIFY(g->viewport()->grab().toImage() != unfocused);
+    }
+
     void enterWalks_data()
     {
         QTest::addColumn<QPoint>("from");   // (col, row); (-1,-1): no current cell

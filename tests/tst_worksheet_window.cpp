@@ -7,6 +7,7 @@
 #include <QMenu>
 #include <QStatusBar>
 
+#include "Cascade.h"
 #include "MatrixGrid.h"
 #include "TilePanel.h"
 #include "WorksheetFixture.h"
@@ -204,6 +205,38 @@ private slots:
         f.sheet->Modified = false;
         f.sheet->N27Click();
         QVERIFY(f.sheet->Modified);
+    }
+
+    void shortcutsWorkAfterClearing()
+    {
+        TTilePanel* tile = AddTile(QStringLiteral("A"), QString(), {10, 10});
+        tile->Grid()->setFocus();
+        QTRY_COMPARE(QApplication::focusWidget(), static_cast<QWidget*>(tile->Grid()));
+        f.sheet->MenuItem(QStringLiteral("N27"))->trigger();
+        QWidget* focused = QApplication::focusWidget();
+        QVERIFY(focused && f.sheet->SubWindow()->isAncestorOf(focused));
+        f.platform.QueueInput(QStringLiteral("B"));
+        QTest::keyClick(focused, Qt::Key_M, Qt::ControlModifier);
+        QCOMPARE(f.sheet->MatrixList.Count(), 1);
+        QCOMPARE(f.sheet->MatrixList[0].String, QStringLiteral("B"));
+    }
+
+    void cascade_data()
+    {
+        QTest::addColumn<QPoint>("last");
+        QTest::addColumn<QPoint>("next");
+        // A 696 x 480 window in a 750 x 535 area, 22-pixel title bars.
+        QTest::newRow("first step") << QPoint(0, 0) << QPoint(22, 22);
+        QTest::newRow("further down") << QPoint(220, 220) << QPoint(242, 242);
+        QTest::newRow("half out below") << QPoint(280, 280) << QPoint(0, 0);
+        QTest::newRow("half out right") << QPoint(390, 10) << QPoint(0, 0);
+        QTest::newRow("moved above the area") << QPoint(10, -40) << QPoint(0, 0);
+    }
+    void cascade()
+    {
+        QFETCH(QPoint, last);
+        QFETCH(QPoint, next);
+        QCOMPARE(NextCascadePosition(last, 22, QSize(696, 480), QSize(750, 535)), next);
     }
 
     void shortcuts_data()

@@ -4,6 +4,8 @@
 #include <QMouseEvent>
 #include <QWidget>
 
+#include <algorithm>
+
 namespace {
 
 // Lives on the target while it is being moved. The press holds the mouse for
@@ -28,6 +30,8 @@ protected:
             return true;
         case QEvent::MouseButtonRelease: {
             qApp->removeEventFilter(this);
+            // Nothing scrolls to the left of or above the surface's origin.
+            target_->move(std::max(target_->x(), 0), std::max(target_->y(), 0));
             auto done = std::move(done_);
             deleteLater();
             if (done)

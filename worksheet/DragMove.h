@@ -1,6 +1,7 @@
 #pragma once
 // Moving a tile or label with the mouse: the widget follows the mouse from
-// the press until the button is released, then `done` runs.
+// the press until the button is released, then `done` runs. A widget let go
+// past the surface's top or left edge stops at it.
 
 #include <QPointF>
 

@@ -9,7 +9,10 @@
 #include <QScrollArea>
 #include <QStatusBar>
 #include <QStatusTipEvent>
+#include <QStyle>
+#include <QStyleOptionTitleBar>
 
+#include "Cascade.h"
 #include "Matrix.h"
 #include "Platform.h"
 #include "Surface.h"
@@ -66,10 +69,20 @@ TForm1* TForm1::CreateWorksheet(QMdiArea* area, const QString& path, TPlatform& 
     form->FileName = path;
     form->FormCreate();
 
+    // The window that opened last, before this one: the cascade goes on from it.
+    const QList<QMdiSubWindow*> earlier = area->subWindowList(QMdiArea::CreationOrder);
     QMdiSubWindow* sub = area->addSubWindow(form);
     sub->setAttribute(Qt::WA_DeleteOnClose);
     sub->setWindowTitle(form->windowTitle());
-    sub->resize(696, 480); // the designed outer size; the area picks the place
+    sub->resize(696, 480); // the designed outer size
+    if (earlier.isEmpty()) {
+        sub->move(0, 0);
+    } else {
+        QStyleOptionTitleBar option;
+        option.initFrom(sub);
+        const int step = sub->style()->pixelMetric(QStyle::PM_TitleBarHeight, &option, sub);
+        sub->move(NextCascadePosition(earlier.constLast()->pos(), step, sub->size(), area->viewport()->size()));
+    }
     // The worksheet menu's shortcuts act while this worksheet has the focus.
     QList<QMenu*> menus = form->PopupMenu3->findChildren<QMenu*>();
     menus << form->PopupMenu3;
@@ -163,6 +176,16 @@ void TForm1::N27Click()
     MatrixList.Clear();
     LabelList.Clear();
     Modified = true;
+    KeepFocus();
+}
+
+void TForm1::KeepFocus()
+{
+    // When the focused tile goes, the worksheet takes the focus so that its
+    // shortcuts keep working.
+    QWidget* focused = QApplication::focusWidget();
+    if (!focused || !isAncestorOf(focused))
+        setFocus(Qt::OtherFocusReason);
 }
 
 void TForm1::DeleteMatrices()

@@ -5,6 +5,8 @@
 #include <QMainWindow>
 
 #include <functional>
+#include <optional>
+#include <span>
 
 #include "LabelRec.h"
 #include "MenuTable.h"
@@ -23,6 +25,11 @@ class TPressLabel;
 class TSurface;
 class TTilePanel;
 class TForm1;
+struct TAnswers;
+struct TInPlaceCommand;
+struct TNewTileCommand;
+struct TTwoMatrixCommand;
+enum class TAsk;
 
 using TMatrixPicker = std::function<TMatrix*(TForm1& sheet, const QString& prompt)>;
 
@@ -63,6 +70,8 @@ public:
     void ShowFileName(const QString& text);
     void DisplayHint(const QString& hint);
     void N27Click();
+    // Gives the worksheet the focus when no widget of it holds the focus any more.
+    void KeepFocus();
     void PopupMenu3Popup();
 
     // Tiles
@@ -80,6 +89,26 @@ public:
     void Label1MouseDown(TTilePanel* panel, QPointF globalPress);
     void tKeyPress(QChar& key);
     void StringGrid1Exit(TMatrixGrid* grid);
+
+    // Tile menu: its two states, the editing commands and the computations
+    void HideItems(std::span<const char* const> names);
+    void ShowItems(std::span<const char* const> names);
+    void N2Click();
+    void C1Click();
+    void N1Click();
+    void N4Click();
+    void N24Click();
+    void N25Click();
+    void N46Click();
+    void N43Click();
+    void N12Click();
+    void N11Click();
+    void N5Click();
+    void N6Click();
+    void C3Click();
+    void RunInPlace(const TInPlaceCommand& command);
+    void RunNewTile(const TNewTileCommand& command);
+    void RunWithSecond(const TTwoMatrixCommand& command);
 
     // Text labels
     void AddTextLabel(bool atCursor, const QString& text);
@@ -101,7 +130,16 @@ private:
 
     TForm1(TPlatform& platform, TMatrixPicker picker);
     void BuildMenus();
+    void BuildTileMenu();
+    void ConnectComputations();
     TMenuItems AddMenu(QMenu* root, std::span<const TMenuRow<THandler>> rows);
+    // Runs `command` in the guard when `item` is triggered and reachable.
+    void OnItem(QAction* item, std::function<void()> command);
+    bool ItemReachable(const QAction* item) const;
+    void EnterEditState();
+    void EnterNormalState();
+    // The answers a computation asks for; none when a line number is refused.
+    std::optional<TAnswers> AskAnswers(TAsk ask, TMatrix& matrix);
     void OnFocusChanged(QWidget* old, QWidget* now);
     void EndTileMove(TTilePanel* panel);
     TPressLabel* NewLabelPanel();
@@ -112,6 +150,8 @@ private:
     QScrollArea* scroll_ = nullptr;
     TSurface* surface_ = nullptr;
     TMenuItems menuItems_;
+    QHash<const QAction*, QAction*> parentItems_;   // item -> its submenu item
+    QList<QAction*> tileShortcuts_;                 // carried by every tile grid
     bool inExitGuard_ = false;
 };
 

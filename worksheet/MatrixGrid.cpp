@@ -111,6 +111,16 @@ public:
         return editor;
     }
 
+protected:
+    void initStyleOption(QStyleOptionViewItem* option, const QModelIndex& index) const override
+    {
+        QStyledItemDelegate::initStyleOption(option, index);
+        // Only the current cell is framed; no cell lights up under the mouse.
+        option->state &= ~QStyle::State_MouseOver;
+        if (index != grid_->currentIndex())
+            option->state &= ~QStyle::State_HasFocus;
+    }
+
 private:
     TMatrixGrid* grid_;
 };
@@ -202,9 +212,28 @@ bool TMatrixGrid::eventFilter(QObject* watched, QEvent* event)
 void TMatrixGrid::mousePressEvent(QMouseEvent* event)
 {
     // Any button focuses the grid before its menu opens, so the tile
-    // commands find it.
+    // commands find it; only the left one chooses a cell.
     setFocus(Qt::MouseFocusReason);
+    if (event->button() != Qt::LeftButton) {
+        event->accept();
+        return;
+    }
     QTableView::mousePressEvent(event);
+}
+
+void TMatrixGrid::focusInEvent(QFocusEvent* event)
+{
+    // Qt makes the first cell current when a view gains the focus by the
+    // keyboard; a grid without a current cell keeps having none.
+    const bool hadCurrent = currentIndex().isValid();
+    QTableView::focusInEvent(event);
+    if (!hadCurrent && currentIndex().isValid())
+        selectionModel()->clear();
+}
+
+void TMatrixGrid::keyboardSearch(const QString&)
+{
+    // Typing never moves the current cell to a matching text.
 }
 
 void TMatrixGrid::contextMenuEvent(QContextMenuEvent* event)

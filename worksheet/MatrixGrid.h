@@ -78,6 +78,8 @@ public:
 
     void SetMenu(QMenu* menu) { menu_ = menu; }
 
+    void keyboardSearch(const QString& search) override;
+
     // The object slot of cell (0, 0): the tile's matrix.
     TMatrix* Matrix = nullptr;
 
@@ -88,6 +90,7 @@ public:
 protected:
     void keyPressEvent(QKeyEvent* event) override;
     void mousePressEvent(QMouseEvent* event) override;
+    void focusInEvent(QFocusEvent* event) override;
     void contextMenuEvent(QContextMenuEvent* event) override;
     bool eventFilter(QObject* watched, QEvent* event) override;
 

@@ -17,6 +17,7 @@ template <class Handler> struct TMenuRow {
     const char* Caption;   // "-" makes a separator
     const char* Shortcut;  // portable key text, "" for none
     Handler OnClick;       // empty for submenus and items without a command yet
+    bool Shown = true;     // initial state; a hidden item is also disabled
 };
 
 using TMenuItems = QHash<QString, QAction*>;

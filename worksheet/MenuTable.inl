@@ -21,6 +21,8 @@ TMenuItems BuildMenu(QMenu* root, std::span<const TMenuRow<Handler>> rows,
         QAction* action = AddMenuItem(host, QString::fromUtf8(row.Name), QString::fromUtf8(row.Caption),
                                       QString::fromUtf8(row.Shortcut), isParent(row.Name));
         items.insert(action->objectName(), action);
+        action->setVisible(row.Shown);
+        action->setEnabled(row.Shown);
         if (row.OnClick)
             connect(action, row.OnClick);
     }

@@ -7,6 +7,8 @@ TTilePanel::TTilePanel(QWidget* parent) : QFrame(parent)
     setFrameStyle(QFrame::Panel | QFrame::Raised);
     setLineWidth(1);
     setContextMenuPolicy(Qt::PreventContextMenu);
+    // An upper tile hides what lies beneath it.
+    setAutoFillBackground(true);
 }
 
 QString TTilePanel::Title() const

@@ -61,6 +61,7 @@ void TForm1::AddMatrixTile(const TMatrix* matrix, const QString& hint, bool forc
     auto* grid = new TMatrixGrid(panel.get());
     grid->setGeometry(0, 16, 85, 49);
     grid->SetMenu(PopupMenu1);
+    grid->addActions(tileShortcuts_);
     grid->OnKeyPress = [this](QChar& key) {
         if (!Guarded([&] { tKeyPress(key); }))
             key = QChar();

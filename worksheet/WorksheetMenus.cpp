@@ -35,17 +35,27 @@ const TRow kMainMenu1[] = {
 TMenuItems TForm1::AddMenu(QMenu* root, std::span<const TMenuRow<THandler>> rows)
 {
     const TMenuItems items = BuildMenu<THandler>(root, rows, [this](QAction* action, const THandler& handler) {
-        connect(action, &QAction::triggered, this, [this, handler] { Guarded([&] { (this->*handler)(); }); });
+        OnItem(action, [this, handler] { (this->*handler)(); });
     });
     for (auto it = items.begin(); it != items.end(); ++it)
         menuItems_.insert(it.key(), it.value());
+    for (const auto& row : rows)
+        if (row.Parent)
+            parentItems_.insert(items.value(QString::fromUtf8(row.Name)), items.value(QString::fromUtf8(row.Parent)));
     return items;
+}
+
+void TForm1::OnItem(QAction* item, std::function<void()> command)
+{
+    connect(item, &QAction::triggered, this, [this, item, command = std::move(command)] {
+        if (ItemReachable(item))
+            Guarded(command);
+    });
 }
 
 void TForm1::BuildMenus()
 {
-    PopupMenu1 = new QMenu(this);
-    PopupMenu1->setObjectName(QStringLiteral("PopupMenu1"));
+    BuildTileMenu();
 
     PopupMenu3 = new QMenu(this);
     PopupMenu3->setObjectName(QStringLiteral("PopupMenu3"));

@@ -1,0 +1,210 @@
+// The computation commands of the tile menu: the message commands, and the
+// one shared path for each kind of table row (in place, new tile, with a
+// second matrix).
+#include "MainUnit.h"
+
+#include <QAction>
+
+#include <cstring>
+
+#include "ComputeTable.h"
+#include "Errors.h"
+#include "GridIO.h"
+#include "Matrix.h"
+#include "MatrixGrid.h"
+#include "NumberText.h"
+#include "Platform.h"
+
+namespace {
+
+// Numbers in messages: up to 15 significant digits, regional separator.
+QString MessageNumber(double value)
+{
+    return QString::fromStdString(FormatGeneral(value, 15, GridDecimalSeparator()));
+}
+
+int32_t AskInteger(TPlatform& platform, const QString& caption, const QString& prompt, const QString& initial)
+{
+    return ReadInteger(platform.InputBox(caption, prompt, initial).toStdString());
+}
+
+// Bit for bit, so that a NaN left in place counts as unchanged.
+bool SameContent(const TSimpMatrix& a, const TSimpMatrix& b)
+{
+    if (a.ColCount != b.ColCount || a.RowCount != b.RowCount || a.Items.size() != b.Items.size()
+        || a.Name != b.Name || a.Comment != b.Comment || a.Left != b.Left || a.Top != b.Top)
+        return false;
+    for (size_t c = 0; c < a.Items.size(); ++c)
+        if (a.Items[c].size() != b.Items[c].size()
+            || std::memcmp(a.Items[c].data(), b.Items[c].data(), a.Items[c].size() * sizeof(double)) != 0)
+            return false;
+    return true;
+}
+
+} // namespace
+
+void TForm1::ConnectComputations()
+{
+    for (const TInPlaceCommand& command : InPlaceCommands())
+        OnItem(MenuItem(QString::fromLatin1(command.Item)), [this, &command] { RunInPlace(command); });
+    for (const TNewTileCommand& command : NewTileCommands())
+        OnItem(MenuItem(QString::fromLatin1(command.Item)), [this, &command] { RunNewTile(command); });
+    for (const TTwoMatrixCommand& command : TwoMatrixCommands())
+        OnItem(MenuItem(QString::fromLatin1(command.Item)), [this, &command] { RunWithSecond(command); });
+}
+
+std::optional<TAnswers> TForm1::AskAnswers(TAsk ask, TMatrix& matrix)
+{
+    TAnswers answers;
+    int32_t count = 0;
+    switch (ask) {
+    case TAsk::Nothing:
+        return answers;
+    case TAsk::Factor:
+        answers.Factor = ReadReal(platform_.InputBox(QStringLiteral("Cомножитель"), QStringLiteral("Введите сомножитель"),
+                                                     QStringLiteral("1"))
+                                      .toStdString(),
+                                  GridDecimalSeparator());
+        return answers;
+    case TAsk::Rows:
+        answers.A = AskInteger(platform_, QStringLiteral("Обмена строк"), QStringLiteral("Выберите 1 строку"),
+                               QStringLiteral("1"));
+        answers.B = AskInteger(platform_, QStringLiteral("Обмена строк"), QStringLiteral("Выберите 2 строку"),
+                               QStringLiteral("2"));
+        count = matrix.Data.RowCount;
+        break;
+    case TAsk::Columns:
+        answers.A = AskInteger(platform_, QStringLiteral("Обмена столбцов"), QStringLiteral("Выберите 1 столбец"),
+                               QStringLiteral("1"));
+        answers.B = AskInteger(platform_, QStringLiteral("Обмена столбцов"), QStringLiteral("Выберите 2 столбец"),
+                               QStringLiteral("2"));
+        count = matrix.Data.ColCount;
+        break;
+    }
+    // Both line numbers are checked before anything changes: below 1 is the
+    // range error, above the count the engine's element-access message, once.
+    if (answers.A < 1 || answers.B < 1)
+        throw ERangeError();
+    for (const int32_t line : {answers.A, answers.B})
+        if (line > count) {
+            if (ask == TAsk::Rows)
+                matrix.GetElement(1, line);
+            else
+                matrix.GetElement(line, 1);
+            return std::nullopt;
+        }
+    return answers;
+}
+
+void TForm1::RunInPlace(const TInPlaceCommand& command)
+{
+    TMatrixGrid* grid = ActiveGrid();
+    TMatrix& matrix = *grid->Matrix;
+    const std::optional<TAnswers> answers = AskAnswers(command.Ask, matrix);
+    if (!answers)
+        return;
+    const TSimpMatrix before = matrix.Data;
+    {
+        TBusy busy(platform_);
+        command.Run(matrix, *answers);
+    }
+    if (command.ErrorTest && matrix.HasError(false))
+        matrix.ShowError();
+    ShowInGrid(matrix, grid);
+    // A changed matrix is unsaved work.
+    if (!SameContent(before, matrix.Data))
+        Modified = true;
+}
+
+void TForm1::RunNewTile(const TNewTileCommand& command)
+{
+    TMatrix& matrix = *ActiveMatrix();
+    const QString title = GetActiveTitle();
+    const std::optional<TAnswers> answers = AskAnswers(command.Ask, matrix);
+    if (!answers)
+        return;
+    std::unique_ptr<TMatrix> result;
+    {
+        TBusy busy(platform_);
+        result = command.Make(matrix, *answers);
+    }
+    if (command.ErrorTest && matrix.HasError(false)) {
+        matrix.ShowError();
+        return;
+    }
+    if (result)
+        AddMatrixTile(result.get(), FillHint(command.Hint, title, *answers), true);
+}
+
+void TForm1::RunWithSecond(const TTwoMatrixCommand& command)
+{
+    TMatrix& matrix = *ActiveMatrix();
+    const QString title = GetActiveTitle();
+    const TMatrix* second = PickMatrix(QString::fromUtf8(command.PickerPrompt));
+    if (!second)
+        return;
+    const QString name2 = QString::fromStdString(second->Data.Name);
+    std::unique_ptr<TMatrix> result;
+    {
+        TBusy busy(platform_);
+        result = command.Make(matrix, *second);
+    }
+    if (matrix.HasError(false)) {
+        matrix.ShowError();
+        return;
+    }
+    if (result)
+        AddMatrixTile(result.get(), FillHint(command.Hint, title, {}, name2), true);
+}
+
+void TForm1::N5Click()
+{
+    TMatrix& matrix = *ActiveMatrix();
+    double value = 0;
+    {
+        TBusy busy(platform_);
+        value = matrix.Determinant();
+    }
+    if (matrix.HasError(false)) {
+        matrix.ShowError();
+        return;
+    }
+    platform_.MessageBox(QStringLiteral("Определитель равен ") + MessageNumber(value), QStringLiteral("Определитель"),
+                         TMsgIcon::Information);
+}
+
+void TForm1::N6Click()
+{
+    TMatrixGrid* grid = ActiveGrid();
+    const QModelIndex cell = grid->currentIndex();
+    if (!cell.isValid()) {
+        // A right-click chooses no cell; without one there is no element.
+        platform_.MessageBox(QStringLiteral("Сначала выберите элемент матрицы: щёлкните по его ячейке левой кнопкой мыши."),
+                             QStringLiteral("Алгебраическое дополнение"), TMsgIcon::Information);
+        return;
+    }
+    TMatrix& matrix = *grid->Matrix;
+    double value = 0;
+    {
+        TBusy busy(platform_);
+        value = matrix.Cofactor(cell.column() + 1, cell.row() + 1);
+    }
+    if (matrix.HasError(false)) {
+        matrix.ShowError();
+        return;
+    }
+    platform_.MessageBox(QStringLiteral("Алгебраическое дополнение равно ") + MessageNumber(value),
+                         QStringLiteral("Алгебраическое дополнение"), TMsgIcon::Information);
+}
+
+void TForm1::C3Click()
+{
+    TMatrix& matrix = *ActiveMatrix();
+    const TMatrix* second = PickMatrix(QStringLiteral("Выберите 2ую матрицу"));
+    if (!second)
+        return;
+    if (matrix.IsEqual(*second))
+        platform_.MessageBox(QStringLiteral("Матрицы равны!"), QStringLiteral("Сравнение"), TMsgIcon::Information);
+    else
+        platform_.MessageBox(QStringLiteral("Матрицы не равны!"), QStringLiteral("Сравнение"), TMsgIcon::Error);
+}
