@@ -38,6 +38,7 @@ void ScriptedPlatform::ClearLog()
 {
     messages_.clear();
     prompts_.clear();
+    busyPeriods_ = 0;
 }
 
 void ScriptedPlatform::Fail(const QString& what)

@@ -19,7 +19,7 @@ public:
     // Russian settings unless a test says otherwise: the comma separates decimals.
     static void UseRussianNumbers() { QLocale::setDefault(QLocale(QLocale::Russian, QLocale::Russia)); }
 
-    bool Open(const QString& path = QString())
+    bool Open(const QString& path = QString(), TMatrixPicker picker = {})
     {
         UseRussianNumbers();
         platform.ClearLog();
@@ -30,7 +30,7 @@ public:
         area->activateWindow();
         if (!QTest::qWaitForWindowActive(area.get()))
             return false;
-        sheet = TForm1::CreateWorksheet(area.get(), path, platform, {});
+        sheet = TForm1::CreateWorksheet(area.get(), path, platform, std::move(picker));
         sheet->parentWidget()->resize(700, 500);
         return sheet != nullptr;
     }
