@@ -4,12 +4,14 @@
 #include <QTemporaryDir>
 #include <QTest>
 
+#include <cerrno>
 #include <cstdint>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
 #include <random>
 #include <string>
+#include <system_error>
 
 #include "Errors.h"
 #include "FileDamage.h"
@@ -17,6 +19,9 @@
 #include "Utf8Path.h"
 
 namespace {
+
+// The system's own text for an error number, as the messages carry it.
+QString Reason(int error) { return QString::fromStdString(std::generic_category().message(error)); }
 
 QByteArray Le64(int64_t v)
 {
@@ -233,7 +238,7 @@ void TestFileOpContainer::unpackMissingContainerWritesNothing()
     const TFailure failure = Failure([&] { UnpackFiles(Path("none.hws"), Path("none.tmpm"), Path("none.tmpl")); });
     QCOMPARE(failure.kind, QString("io"));
     QCOMPARE(failure.message,
-             "Cannot open file \"" + QString::fromStdString(Path("none.hws")) + "\". No such file or directory");
+             "Cannot open file \"" + QString::fromStdString(Path("none.hws")) + "\". " + Reason(ENOENT));
     QVERIFY(!Exists(Path("none.tmpm")));
     QVERIFY(!Exists(Path("none.tmpl")));
 }
@@ -297,7 +302,7 @@ void TestFileOpContainer::sectionFileCannotBeCreated()
     const TFailure failure = Failure([&] { UnpackFiles(Path("sheet.hws"), missingFolder, Path("sheet.tmpl")); });
     QCOMPARE(failure.kind, QString("io"));
     QCOMPARE(failure.message,
-             "Cannot create file \"" + QString::fromStdString(missingFolder) + "\". No such file or directory");
+             "Cannot create file \"" + QString::fromStdString(missingFolder) + "\". " + Reason(ENOENT));
     QVERIFY(!Exists(Path("sheet.tmpl")));
 }
 
@@ -308,7 +313,7 @@ void TestFileOpContainer::shortWriteIsAnError()
     const std::string bytes(100000, 'x');
     const TFailure failure = Failure([&] { WriteBufferToFile(bytes.data(), "/dev/full", int64_t(bytes.size())); });
     QCOMPARE(failure.kind, QString("io"));
-    QCOMPARE(failure.message, QString("Cannot write file \"/dev/full\". No space left on device"));
+    QCOMPARE(failure.message, "Cannot write file \"/dev/full\". " + Reason(ENOSPC));
     // A write small enough to sit in the stream's buffer fails when it is flushed.
     const TFailure small = Failure([&] { WriteBufferToFile(bytes.data(), "/dev/full", 10); });
     QCOMPARE(small.kind, QString("io"));
@@ -340,7 +345,7 @@ void TestFileOpContainer::getFileSize()
     QCOMPARE(GetFileSize(Path("e")), int64_t(0));
     const TFailure failure = Failure([&] { GetFileSize(Path("missing")); });
     QCOMPARE(failure.message,
-             "Cannot open file \"" + QString::fromStdString(Path("missing")) + "\". No such file or directory");
+             "Cannot open file \"" + QString::fromStdString(Path("missing")) + "\". " + Reason(ENOENT));
 }
 
 void TestFileOpContainer::cyrillicPaths()

@@ -6,15 +6,19 @@
 
 #include <bit>
 #include <cmath>
+#include <cerrno>
 #include <cstdint>
 #include <cstring>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
 #include <limits>
+#include <random>
 #include <string>
+#include <system_error>
 #include <vector>
 
+#include "Cp1251.h"
 #include "Errors.h"
 #include "FileDamage.h"
 #include "LabelSection.h"
@@ -23,6 +27,9 @@
 #include "Utf8Path.h"
 
 namespace {
+
+// The system's own text for an error number, as the messages carry it.
+QString Reason(int error) { return QString::fromStdString(std::generic_category().message(error)); }
 
 QByteArray Le32(int32_t v)
 {
@@ -120,6 +127,7 @@ private slots:
     void namesCutAndConverted();
     void damagedMatrixSection_data();
     void damagedMatrixSection();
+    void damagedByRandomBytes();
     void matrixFileFailures();
     void labelTextCutTo255();
     void label600BytesGivesTwo();
@@ -322,6 +330,63 @@ void TestFileOpSections::damagedMatrixSection()
     QCOMPARE(got, delivered);
 }
 
+// Valid sections with random bytes overwritten, cut short or made longer:
+// reading them ends in a run-time error or not at all, and every matrix handed
+// over is exactly the record at its place in the bytes.
+void TestFileOpSections::damagedByRandomBytes()
+{
+    const TSimpMatrix a = Simp(2, 2, {1, 2, 3, 4}, "A", "первая", 1, 2);
+    const TSimpMatrix b = Simp(1, 3, {5, 6, 7}, "Б", "", 3, 4);
+    const TSimpMatrix c = Simp(0, 2, {}, "", "пустая", 0, 0);
+    const std::string valid = EncodeMatrixSection({&a, &b, &c});
+    std::mt19937 random(7);
+    int failed = 0;
+    int whole = 0;
+    for (int round = 0; round < 2000; ++round) {
+        std::string bytes = valid;
+        for (int k = int(random() % 4); k > 0; --k)
+            bytes[random() % bytes.size()] = char(random());
+        if (random() % 4 == 0)
+            bytes.resize(random() % (bytes.size() + 1));
+        if (random() % 8 == 0)
+            bytes.append(random() % 600, char(random()));
+        const auto* p = reinterpret_cast<const unsigned char*>(bytes.data());
+        const auto i32 = [&](size_t at) {
+            return int32_t(uint32_t(p[at]) | uint32_t(p[at + 1]) << 8 | uint32_t(p[at + 2]) << 16 |
+                           uint32_t(p[at + 3]) << 24);
+        };
+        size_t at = 4;
+        int delivered = 0;
+        try {
+            DecodeMatrixSection(bytes, "s", [&](TMatrix& m) {
+                QVERIFY(at + 528 <= bytes.size());
+                QCOMPARE(m.Data.ColCount, i32(at));
+                QCOMPARE(m.Data.RowCount, i32(at + 4));
+                at += 8;
+                for (const auto& column : m.Data.Items)
+                    for (double v : column) {
+                        uint64_t stored = 0;
+                        for (int k = 7; k >= 0; --k)
+                            stored = stored << 8 | p[at + size_t(k)];
+                        QCOMPARE(std::bit_cast<uint64_t>(v), stored);
+                        at += 8;
+                    }
+                QCOMPARE(m.Data.Name, Cp1251ToUtf8(bytes.substr(at + 1, p[at])));
+                QCOMPARE(m.Data.Comment, Cp1251ToUtf8(bytes.substr(at + 257, p[at + 256])));
+                QCOMPARE(m.Data.Left, i32(at + 512));
+                QCOMPARE(m.Data.Top, i32(at + 516));
+                at += 520;
+                ++delivered;
+            });
+            QCOMPARE(delivered, std::max(i32(0), 0));
+            ++whole;
+        } catch (const ERunError&) {
+            ++failed;
+        }
+    }
+    QVERIFY(failed > 100 && whole > 100); // both outcomes were reached
+}
+
 void TestFileOpSections::matrixFileFailures()
 {
     const std::string missing = Path("missing.tmpm");
@@ -329,14 +394,14 @@ void TestFileOpSections::matrixFileFailures()
         ReadAll(missing);
         QFAIL("reading a missing file succeeded");
     } catch (const EInOutError& e) {
-        QCOMPARE(QString(e.what()), "Cannot open file \"" + QString::fromStdString(missing) + "\". No such file or directory");
+        QCOMPARE(QString(e.what()), "Cannot open file \"" + QString::fromStdString(missing) + "\". " + Reason(ENOENT));
     }
     const std::string noFolder = Path("no folder/s.tmpm");
     try {
         WriteMatrixSection(noFolder, {});
         QFAIL("writing into a missing folder succeeded");
     } catch (const EInOutError& e) {
-        QCOMPARE(QString(e.what()), "Cannot create file \"" + QString::fromStdString(noFolder) + "\". No such file or directory");
+        QCOMPARE(QString(e.what()), "Cannot create file \"" + QString::fromStdString(noFolder) + "\". " + Reason(ENOENT));
     }
 }
 
