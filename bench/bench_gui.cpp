@@ -11,6 +11,7 @@
 #include <fstream>
 #include <string>
 
+#include "CommandFigures.h"
 #include "GridIO.h"
 #include "MainUnit.h"
 #include "Matrix.h"
@@ -102,5 +103,7 @@ int main(int argc, char** argv)
     const bool rounded = tileMatrix->Data.Items[n - 1][n - 1] == 1140.0;
     std::printf("last element read back as %g (%s)\n", tileMatrix->Data.Items[n - 1][n - 1],
                 rounded ? "three digits" : "unexpected");
+
+    CommandFigures();
     return 0;
 }

@@ -1,0 +1,111 @@
+#include "CommandFigures.h"
+
+#include <QAction>
+#include <QApplication>
+#include <QElapsedTimer>
+#include <QMdiArea>
+
+#include <cstdio>
+#include <functional>
+#include <random>
+
+#include "MainUnit.h"
+#include "Matrix.h"
+#include "MatrixGrid.h"
+#include "ScriptedPlatform.h"
+#include "Surface.h"
+#include "TilePanel.h"
+
+namespace {
+
+TMatrix Random(const char* name, int n, unsigned seed)
+{
+    std::mt19937 random(seed);
+    std::uniform_real_distribution<double> value(-1, 1);
+    TMatrix m;
+    m.SetSize(n, n);
+    for (auto& column : m.Data.Items)
+        for (double& x : column)
+            x = value(random);
+    m.Data.Name = name;
+    m.Data.Left = 10;
+    m.Data.Top = 10;
+    return m;
+}
+
+double Seconds(const std::function<void()>& work)
+{
+    QElapsedTimer timer;
+    timer.start();
+    work();
+    return timer.nsecsElapsed() / 1e9;
+}
+
+void Line(const char* what, int n, double seconds, double reference)
+{
+    std::printf("%-32s %5d x %-5d %8.3f s   engine alone %8.3f s   ratio %5.2f\n", what, n, n, seconds, reference,
+                seconds / reference);
+}
+
+// A worksheet holding `first` (focused) and `second`; commands answer the
+// name prompt with "R" and the picker with `second`.
+struct TBench {
+    ScriptedPlatform platform;
+    QMdiArea area;
+    TForm1* sheet = nullptr;
+    TMatrix* second = nullptr;
+
+    TBench(const TMatrix& a, const TMatrix& b)
+    {
+        area.resize(1000, 700);
+        area.show();
+        sheet = TForm1::CreateWorksheet(&area, QString(), platform,
+                                        [this](TForm1&, const QString&) { return second; });
+        sheet->AddMatrixTile(&b, QString(), false);
+        second = sheet->MatrixList[0].Object;
+        sheet->AddMatrixTile(&a, QString(), false);
+        auto tiles = sheet->Surface()->findChildren<TTilePanel*>();
+        for (TTilePanel* tile : tiles)
+            if (tile->Grid()->Matrix == sheet->MatrixList[1].Object)
+                tile->Grid()->setFocus();
+        QCoreApplication::processEvents();
+    }
+    double Run(const char* item)
+    {
+        platform.QueueInput(QStringLiteral("R"));
+        return Seconds([&] {
+            sheet->MenuItem(QString::fromLatin1(item))->trigger();
+            QCoreApplication::processEvents();   // the new tile's first paint
+        });
+    }
+};
+
+} // namespace
+
+void CommandFigures()
+{
+    {
+        const TMatrix a = Random("A", 500, 1);
+        const TMatrix b = Random("B", 500, 2);
+        TBench bench(a, b);
+        TMatrix left = a;
+        const double engine = Seconds([&] { left.Product(b, false); });
+        Line("product into a new tile", 500, bench.Run("N13"), engine);
+    }
+    {
+        const TMatrix a = Random("A", 18, 3);
+        TBench bench(a, a);
+        TMatrix m = a;
+        const double engine = Seconds([&] { m.Inverse(false); });
+        Line("new-tile inverse", 18, bench.Run("N19"), engine);
+    }
+    {
+        const TMatrix a = Random("A", 24, 4);
+        TBench bench(a, a);
+        TMatrix m = a;
+        const double engine = Seconds([&] { m.Determinant(); });
+        bench.platform.ClearLog();
+        const double command = Seconds([&] { bench.sheet->MenuItem(QStringLiteral("N5"))->trigger(); });
+        Line("determinant message", 24, command, engine);
+    }
+}
