@@ -1,7 +1,6 @@
 #include "FileStreams.h"
 
 #include <cerrno>
-#include <limits>
 #include <new>
 
 #include "Errors.h"
@@ -20,6 +19,7 @@ TInputFile::TInputFile(const std::string& path, TIoTexts texts) : FilePath(path)
     errno = 0;
     Stream.open(PathFromUtf8(path), std::ios::binary | std::ios::in);
     if (!Stream) {
+        // Streams need not set errno; without it, a missing file is the likeliest reason.
         const int error = errno;
         if (Texts == TIoTexts::Named)
             throw EInOutError::CannotOpen(path, SystemReason(error == 0 ? ENOENT : error));
@@ -62,10 +62,10 @@ void TInputFile::Read(char* buffer, int64_t count)
 std::string TInputFile::ReadAll()
 {
     const int64_t size = Size();
-    if (uint64_t(size) > std::numeric_limits<size_t>::max() / 2)
-        throw EOutOfMemory();
     std::string bytes;
     try {
+        if (uint64_t(size) > bytes.max_size())
+            throw std::bad_alloc();
         bytes.resize(size_t(size));
     } catch (const std::bad_alloc&) {
         throw EOutOfMemory();
@@ -80,6 +80,7 @@ TOutputFile::TOutputFile(const std::string& path, TIoTexts texts) : FilePath(pat
     errno = 0;
     Stream.open(PathFromUtf8(path), std::ios::binary | std::ios::out | std::ios::trunc);
     if (!Stream) {
+        // Without errno, a file that may not be written is the likeliest reason.
         const int error = errno;
         if (Texts == TIoTexts::Named)
             throw EInOutError::CannotCreate(path, SystemReason(error == 0 ? EACCES : error));
