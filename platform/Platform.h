@@ -32,11 +32,17 @@ public:
     // A text, a caption, an icon and an OK button; waits until closed.
     virtual void MessageBox(const QString& text, const QString& caption, TMsgIcon icon) = 0;
 
-    // Yes / No / Cancel confirmation.
+    // Yes / No / Cancel confirmation with a question mark; Yes is the default
+    // button, and Esc or the box's close button answers Cancel.
     virtual TAnswer Confirm(const QString& text, const QString& caption) = 0;
 
     // File dialogs; `filter` is "Description|*.ext". Empty optional when cancelled.
     virtual std::optional<QString> OpenFileName(const QString& filter) = 0;
+    // The save dialog gives the name chosen `defaultExtension` (".hws"), if
+    // one is given: the text from the last "." of the name's last component is
+    // replaced by it, or it is appended when there is no ".". The question
+    // before replacing an existing file is asked for the name returned, never
+    // for the name as typed.
     virtual std::optional<QString> SaveFileName(const QString& filter, const QString& defaultExtension) = 0;
 
     // The mouse position in screen coordinates.

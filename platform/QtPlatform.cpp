@@ -3,6 +3,7 @@
 #include <QApplication>
 #include <QCursor>
 #include <QFileDialog>
+#include <QFileInfo>
 #include <QFontMetrics>
 #include <QIcon>
 #include <QInputDialog>
@@ -74,6 +75,7 @@ TAnswer QtPlatform::Confirm(const QString& text, const QString& caption)
 {
     QMessageBox box(QMessageBox::Question, caption, text,
                     QMessageBox::Yes | QMessageBox::No | QMessageBox::Cancel, DialogParent());
+    box.setDefaultButton(QMessageBox::Yes);
     box.setEscapeButton(QMessageBox::Cancel);
     // The whole interface is Russian, whatever the system's language.
     box.button(QMessageBox::Yes)->setText(QStringLiteral("Да"));
@@ -107,18 +109,48 @@ std::optional<QString> QtPlatform::OpenFileName(const QString& filter)
     return RunFileDialog(dialog);
 }
 
+QString QtPlatform::WithExtension(const QString& name, const QString& extension)
+{
+    if (extension.isEmpty())
+        return name;
+    const QString dotted = extension.startsWith(QLatin1Char('.')) ? extension : QLatin1Char('.') + extension;
+    const qsizetype nameStart = std::max({name.lastIndexOf(QLatin1Char('/')), name.lastIndexOf(QLatin1Char('\\')),
+                                          name.lastIndexOf(QLatin1Char(':'))}) + 1;
+    const qsizetype dot = name.lastIndexOf(QLatin1Char('.'));
+    return (dot >= nameStart ? name.left(dot) : name) + dotted;
+}
+
+bool QtPlatform::ConfirmReplace(const QString& fileName, const QString& caption)
+{
+    QMessageBox box(QMessageBox::Warning, caption,
+                    QStringLiteral("Файл \"%1\" уже существует.\nЗаменить его?").arg(QFileInfo(fileName).fileName()),
+                    QMessageBox::Yes | QMessageBox::No, DialogParent());
+    box.setDefaultButton(QMessageBox::No);
+    box.setEscapeButton(QMessageBox::No);
+    box.button(QMessageBox::Yes)->setText(QStringLiteral("Да"));
+    box.button(QMessageBox::No)->setText(QStringLiteral("Нет"));
+    return box.exec() == QMessageBox::Yes;
+}
+
 std::optional<QString> QtPlatform::SaveFileName(const QString& filter, const QString& defaultExtension)
 {
-    // Qt asks before overwriting unless told not to, and has no read-only box to hide.
-    QFileDialog dialog(DialogParent());
+    // The dialog itself would ask about the name as typed, before the
+    // extension is settled; the question is asked here, about the name the
+    // file will really have. Qt has no read-only box to hide.
+    QFileDialog dialog(DialogParent(), QStringLiteral("Сохранить как"));
     dialog.setAcceptMode(QFileDialog::AcceptSave);
     dialog.setFileMode(QFileDialog::AnyFile);
     dialog.setNameFilter(QtNameFilters(filter));
-    QString suffix = defaultExtension;
-    if (suffix.startsWith(QLatin1Char('.')))
-        suffix.remove(0, 1);
-    dialog.setDefaultSuffix(suffix);
-    return RunFileDialog(dialog);
+    dialog.setOption(QFileDialog::DontConfirmOverwrite);
+    for (;;) {
+        const std::optional<QString> chosen = RunFileDialog(dialog);
+        if (!chosen)
+            return std::nullopt;
+        const QString name = WithExtension(*chosen, defaultExtension);
+        // No: back to the dialog, as the user left it.
+        if (!QFileInfo::exists(name) || ConfirmReplace(name, dialog.windowTitle()))
+            return name;
+    }
 }
 
 QPoint QtPlatform::CursorPos()

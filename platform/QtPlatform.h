@@ -27,4 +27,13 @@ public:
 
     // "Description|*.ext|Other|*.o" becomes "Description (*.ext);;Other (*.o)".
     static QString QtNameFilters(const QString& filter);
+
+    // The name the save dialog returns: `extension` (with or without its dot)
+    // replaces the text from the last "." of the last path component, or is
+    // appended when there is none; an empty extension changes nothing.
+    static QString WithExtension(const QString& name, const QString& extension);
+
+private:
+    // Asks whether an existing file may be replaced; No is the default.
+    static bool ConfirmReplace(const QString& fileName, const QString& caption);
 };

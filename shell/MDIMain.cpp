@@ -148,12 +148,14 @@ void TForm3::N4Click()
 
 void TForm3::closeEvent(QCloseEvent* event)
 {
-    FormClose();
-    // The frame closes whatever the worksheets answered; the application ends with it.
-    event->accept();
+    // A worksheet that stays open (its question answered Cancel, or its save
+    // failed) keeps the frame, and the program, going.
+    event->setAccepted(FormClose());
 }
 
-void TForm3::FormClose()
+bool TForm3::FormClose()
 {
     MenuItem(QStringLiteral("N4"))->trigger();
+    const QList<QMdiSubWindow*> left = area_->subWindowList();
+    return std::none_of(left.begin(), left.end(), [](const QMdiSubWindow* window) { return !window->isHidden(); });
 }

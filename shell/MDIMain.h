@@ -21,7 +21,9 @@ public:
 
     void CreateChildForm(const QString& path);
     void FormShow();
-    void FormClose();
+    // Asks every worksheet to close, as "Закрыть все" does; returns whether
+    // none is left open, that is whether the frame may close.
+    bool FormClose();
     void N2Click();
     void N3Click();
     void N4Click();

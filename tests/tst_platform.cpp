@@ -9,8 +9,11 @@
 #include <QApplication>
 #include <QDialogButtonBox>
 #include <QElapsedTimer>
+#include <QFileDialog>
 #include <QInputDialog>
 #include <QLineEdit>
+#include <QMessageBox>
+#include <QTemporaryDir>
 #include <QPointer>
 #include <QPushButton>
 #include <QTimer>
@@ -19,6 +22,7 @@
 #include <new>
 
 Q_DECLARE_METATYPE(TMsgIcon)
+Q_DECLARE_METATYPE(TAnswer)
 
 namespace {
 
@@ -74,6 +78,64 @@ private:
     bool acted_ = false;
 };
 
+// Acts on each modal window as it appears, one step per window, in order
+// (a window shown again counts again). A modal window beyond the steps is
+// closed and counted, so the test fails instead of hanging.
+class ModalSequence {
+public:
+    explicit ModalSequence(QList<std::function<void(QWidget&)>> steps) : steps_(std::move(steps))
+    {
+        clock_.start();
+        QTimer::singleShot(0, &context_, [this] { Poll(); });
+    }
+    int Done() const { return done_; }
+    int Extra() const { return extra_; }
+
+private:
+    void Poll()
+    {
+        if (current_ && current_->isVisible() && QApplication::activeModalWidget() == current_) {
+            Reschedule();
+            return;
+        }
+        current_ = nullptr;
+        if (QWidget* modal = QApplication::activeModalWidget()) {
+            current_ = modal;
+            if (done_ < steps_.size()) {
+                steps_[done_++](*modal);
+            } else {
+                ++extra_;
+                modal->close();
+            }
+        }
+        Reschedule();
+    }
+    void Reschedule()
+    {
+        if (clock_.elapsed() < 5000) {
+            QTimer::singleShot(10, &context_, [this] { Poll(); });
+        } else if (QWidget* modal = QApplication::activeModalWidget()) {
+            ++extra_;
+            modal->close();
+        }
+    }
+
+    QObject context_;   // timers die with the sequence
+    QList<std::function<void(QWidget&)>> steps_;
+    QPointer<QWidget> current_;
+    QElapsedTimer clock_;
+    int done_ = 0;
+    int extra_ = 0;
+};
+
+QAbstractButton* ButtonWithText(QWidget& box, const QString& text)
+{
+    for (QAbstractButton* button : box.findChildren<QAbstractButton*>())
+        if (button->text() == text)
+            return button;
+    return nullptr;
+}
+
 // QTest::keyClicks handles Latin-1 only; the prompts here are Cyrillic.
 void TypeText(QWidget* widget, const QString& text)
 {
@@ -105,6 +167,13 @@ private slots:
     void qtInputBox_data();
     void qtInputBox();
     void qtInputBoxLook();
+
+    void qtConfirm_data();
+    void qtConfirm();
+    void withExtension_data();
+    void withExtension();
+    void qtSaveFileName_data();
+    void qtSaveFileName();
 };
 
 void TestPlatform::cleanup()
@@ -344,6 +413,160 @@ void TestPlatform::qtInputBoxLook()
     for (const QPushButton* button : buttons)
         QVERIFY2(button->icon().isNull(), qPrintable(button->text()));
     QCOMPARE(edit->maxLength(), 255);
+}
+
+void TestPlatform::qtConfirm_data()
+{
+    QTest::addColumn<QString>("action");
+    QTest::addColumn<TAnswer>("answer");
+
+    QTest::newRow("Enter takes the default") << "Enter" << TAnswer::Yes;
+    QTest::newRow("Esc") << "Esc" << TAnswer::Cancel;
+    QTest::newRow("close box") << "close" << TAnswer::Cancel;
+    QTest::newRow("Да") << "Да" << TAnswer::Yes;
+    QTest::newRow("Нет") << "Нет" << TAnswer::No;
+    QTest::newRow("Отмена") << "Отмена" << TAnswer::Cancel;
+}
+
+void TestPlatform::qtConfirm()
+{
+    QFETCH(QString, action);
+    QFETCH(TAnswer, answer);
+
+    QString caption;
+    QString text;
+    QString defaultButton;
+    bool question = false;
+    ModalSequence sequence({[&](QWidget& modal) {
+        auto* box = qobject_cast<QMessageBox*>(&modal);
+        if (!box)
+            return;
+        caption = box->windowTitle();
+        text = box->text();
+        question = box->icon() == QMessageBox::Question;
+        defaultButton = box->defaultButton() ? box->defaultButton()->text() : QString();
+        if (action == QLatin1String("Enter"))
+            QTest::keyClick(box, Qt::Key_Return);
+        else if (action == QLatin1String("Esc"))
+            QTest::keyClick(box, Qt::Key_Escape);
+        else if (action == QLatin1String("close"))
+            box->close();
+        else if (QAbstractButton* button = ButtonWithText(*box, action))
+            QTest::mouseClick(button, Qt::LeftButton);
+    }});
+
+    QtPlatform platform;
+    const TAnswer got = platform.Confirm(QStringLiteral("Сохранить рабочий лист \"a.hws\"?"),
+                                         QStringLiteral("Подтверждение"));
+    QCOMPARE(sequence.Done(), 1);
+    QCOMPARE(sequence.Extra(), 0);
+    QCOMPARE(caption, QStringLiteral("Подтверждение"));
+    QCOMPARE(text, QStringLiteral("Сохранить рабочий лист \"a.hws\"?"));
+    QVERIFY(question);
+    QCOMPARE(defaultButton, QStringLiteral("Да"));
+    QCOMPARE(got, answer);
+}
+
+void TestPlatform::withExtension_data()
+{
+    QTest::addColumn<QString>("name");
+    QTest::addColumn<QString>("extension");
+    QTest::addColumn<QString>("result");
+
+    QTest::newRow("appended") << "/w/sheet" << ".hws" << "/w/sheet.hws";
+    QTest::newRow("replaced") << "/w/sheet.txt" << ".hws" << "/w/sheet.hws";
+    QTest::newRow("the same") << "/w/sheet.hws" << ".hws" << "/w/sheet.hws";
+    QTest::newRow("last dot") << "/w/a.b.c" << ".hws" << "/w/a.b.hws";
+    QTest::newRow("dot in a folder only") << "/w.d/sheet" << ".hws" << "/w.d/sheet.hws";
+    QTest::newRow("Windows folder") << "C:\\w.d\\sheet" << ".hws" << "C:\\w.d\\sheet.hws";
+    QTest::newRow("without its dot") << "/w/sheet" << "hws" << "/w/sheet.hws";
+    QTest::newRow("no extension given") << "/w/sheet.txt" << "" << "/w/sheet.txt";
+}
+
+void TestPlatform::withExtension()
+{
+    QFETCH(QString, name);
+    QFETCH(QString, extension);
+    QFETCH(QString, result);
+    QCOMPARE(QtPlatform::WithExtension(name, extension), result);
+}
+
+// The real save dialog, driven offscreen: the name gets ".hws" before the
+// question about replacing an existing file is asked.
+void TestPlatform::qtSaveFileName_data()
+{
+    QTest::addColumn<QString>("typed");       // empty: the dialog is cancelled
+    QTest::addColumn<QString>("existing");    // a file already in the folder
+    QTest::addColumn<QString>("reply");       // to the replace question; empty: none expected
+    QTest::addColumn<QString>("result");      // empty: cancelled
+
+    QTest::newRow("sheet where sheet.hws exists, replace") << "sheet" << "sheet.hws" << "Да" << "sheet.hws";
+    QTest::newRow("sheet where sheet.hws exists, keep it") << "sheet" << "sheet.hws" << "Нет" << "";
+    QTest::newRow("another extension, replace") << "sheet.txt" << "sheet.hws" << "Да" << "sheet.hws";
+    QTest::newRow("a new name") << "fresh" << "sheet.hws" << "" << "fresh.hws";
+    QTest::newRow("only the name as typed exists") << "sheet" << "sheet" << "" << "sheet.hws";
+    QTest::newRow("cancelled") << "" << "sheet.hws" << "" << "";
+}
+
+void TestPlatform::qtSaveFileName()
+{
+    QFETCH(QString, typed);
+    QFETCH(QString, existing);
+    QFETCH(QString, reply);
+    QFETCH(QString, result);
+
+    QTemporaryDir dir;
+    QVERIFY(dir.isValid());
+    QFile file(dir.filePath(existing));
+    QVERIFY(file.open(QIODevice::WriteOnly));
+    file.close();
+
+    QString asked;
+    QString filters;
+    const auto choose = [&](QWidget& modal) {
+        auto* dialog = qobject_cast<QFileDialog*>(&modal);
+        if (!dialog)
+            return;
+        filters = dialog->nameFilters().join(QStringLiteral(";;"));
+        if (typed.isEmpty()) {
+            dialog->reject();
+            return;
+        }
+        dialog->setDirectory(dir.path());
+        dialog->selectFile(typed);
+        // Save, as the button does; QFileDialog hides its accept().
+        static_cast<QDialog*>(dialog)->accept();
+    };
+    QList<std::function<void(QWidget&)>> steps{choose};
+    if (!reply.isEmpty()) {
+        steps << [&](QWidget& modal) {
+            if (auto* box = qobject_cast<QMessageBox*>(&modal))
+                asked = box->text();
+            if (QAbstractButton* button = ButtonWithText(modal, reply))
+                QTest::mouseClick(button, Qt::LeftButton);
+        };
+        // Kept: back in the dialog, which the user then cancels.
+        if (result.isEmpty())
+            steps << [](QWidget& modal) {
+                if (auto* dialog = qobject_cast<QFileDialog*>(&modal))
+                    dialog->reject();
+            };
+    }
+    ModalSequence sequence(steps);
+
+    QtPlatform platform;
+    const std::optional<QString> got = platform.SaveFileName(QStringLiteral("Рабочий лист|*.hws"), QStringLiteral(".hws"));
+
+    QCOMPARE(sequence.Done(), steps.size());
+    QCOMPARE(sequence.Extra(), 0);
+    QCOMPARE(filters, QStringLiteral("Рабочий лист (*.hws)"));
+    if (!reply.isEmpty())
+        QCOMPARE(asked, QStringLiteral("Файл \"sheet.hws\" уже существует.\nЗаменить его?"));
+    QCOMPARE(got.has_value(), !result.isEmpty());
+    if (got)
+        QCOMPARE(QFileInfo(*got).absoluteFilePath(), QFileInfo(dir.filePath(result)).absoluteFilePath());
+    // Nothing is written by the dialog.
+    QCOMPARE(QDir(dir.path()).entryList(QDir::Files), QStringList{existing});
 }
 
 QTEST_MAIN(TestPlatform)

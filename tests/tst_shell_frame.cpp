@@ -18,6 +18,8 @@
 
 #include <memory>
 
+Q_DECLARE_METATYPE(TAnswer)
+
 namespace {
 
 QStringList Captions(const QList<QAction*>& actions)
@@ -70,6 +72,9 @@ private slots:
     void closeAllLeastRecentlyUsedFirst_data();
     void closeAllLeastRecentlyUsedFirst();
     void closingTheFrameClosesEveryWorksheet();
+    void frameHonoursCancel_data();
+    void frameHonoursCancel();
+    void closingTheFrameAsksLeastRecentlyUsedFirst();
     void pickerServesTheAskingWorksheet();
 
 private:
@@ -287,6 +292,79 @@ void TestShellFrame::closingTheFrameClosesEveryWorksheet()
     QVERIFY(!frame_->isVisible());
     for (const auto& window : windows)
         QVERIFY(!window);
+}
+
+void TestShellFrame::frameHonoursCancel_data()
+{
+    QTest::addColumn<bool>("byExit");
+    QTest::addColumn<TAnswer>("answer");
+    QTest::addColumn<bool>("closes");
+
+    QTest::newRow("close box, Cancel") << false << TAnswer::Cancel << false;
+    QTest::newRow("close box, No") << false << TAnswer::No << true;
+    QTest::newRow("Выход, Cancel") << true << TAnswer::Cancel << false;
+    QTest::newRow("Выход, No") << true << TAnswer::No << true;
+}
+
+void TestShellFrame::frameHonoursCancel()
+{
+    QFETCH(bool, byExit);
+    QFETCH(TAnswer, answer);
+    QFETCH(bool, closes);
+
+    Start();
+    QPointer<TForm1> sheet = frame_->ActiveWorksheet();
+    sheet->AddLabelRecord({"итог", 10, 10});
+    sheet->Modified = true;
+    platform_->QueueConfirm(answer);
+    if (byExit)
+        sheet->MenuItem(QStringLiteral("N39"))->trigger();
+    else
+        QCOMPARE(frame_->close(), closes);
+    Settle();
+
+    QCOMPARE(platform_->Prompts().size(), 1u);
+    QCOMPARE(frame_->isVisible(), !closes);
+    QCOMPARE(!sheet, closes);
+    if (!closes) {
+        // The program goes on: the worksheet is as it was, and works.
+        QVERIFY(sheet->Modified);
+        QCOMPARE(sheet->LabelList.Count(), 1);
+        Trigger("N2");
+        QCOMPARE(Windows().size(), 2);
+    }
+}
+
+void TestShellFrame::closingTheFrameAsksLeastRecentlyUsedFirst()
+{
+    Start();
+    Trigger("N2");
+    Trigger("N2");
+    const QList<QMdiSubWindow*> created = Windows();
+    QCOMPARE(created.size(), 3);
+    for (int i = 0; i < 3; ++i) {
+        auto* sheet = qobject_cast<TForm1*>(created[i]->widget());
+        sheet->FileName = QStringLiteral("w%1.hws").arg(i);
+        sheet->AddLabelRecord({"x", 10, 10});
+        sheet->Modified = true;
+    }
+    // Used in the order 1, 2, 0: window 0 is active and is asked last.
+    for (int i : {1, 2, 0})
+        frame_->MdiArea()->setActiveSubWindow(created[i]);
+    platform_->QueueConfirm(TAnswer::No);
+    platform_->QueueConfirm(TAnswer::Cancel);
+    platform_->QueueConfirm(TAnswer::No);
+
+    QVERIFY(!frame_->close());
+    Settle();
+    QStringList asked;
+    for (const TShownPrompt& prompt : platform_->Prompts())
+        asked << prompt.Text;
+    QCOMPARE(asked, (QStringList{"Сохранить рабочий лист \"w1.hws\"?", "Сохранить рабочий лист \"w2.hws\"?",
+                                 "Сохранить рабочий лист \"w0.hws\"?"}));
+    QCOMPARE(Windows().size(), 1);
+    QCOMPARE(frame_->ActiveWorksheet()->FileName, QStringLiteral("w2.hws"));
+    QVERIFY(frame_->isVisible());
 }
 
 void TestShellFrame::pickerServesTheAskingWorksheet()

@@ -2,6 +2,7 @@
 #include "MainUnit.h"
 
 #include <QApplication>
+#include <QCloseEvent>
 #include <QContextMenuEvent>
 #include <QMdiArea>
 #include <QMdiSubWindow>
@@ -97,6 +98,9 @@ TForm1* TForm1::CreateWorksheet(QMdiArea* area, const QString& path, TPlatform& 
             form->Guarded([form] { form->FormActivate(); });
     });
     sub->show();
+    // Shown once, right after its creation: the start-up load. An error in it
+    // is shown and leaves the window open with whatever was read.
+    form->Guarded([form] { form->FormShow(); });
     area->setActiveSubWindow(sub);
     return form;
 }
@@ -145,6 +149,15 @@ void TForm1::DisplayHint(const QString& hint)
 {
     // The hint arrives whole; the status bar shows its long part taken twice.
     SB->showMessage(LongHintPart(LongHintPart(hint)));
+}
+
+void TForm1::closeEvent(QCloseEvent* event)
+{
+    // The sub-window closes only when its worksheet agrees; a close whose
+    // save fails keeps it open, as Cancel does.
+    TCloseAction action = TCloseAction::None;
+    Guarded([&] { FormClose(action); });
+    event->setAccepted(action == TCloseAction::Free);
 }
 
 bool TForm1::event(QEvent* event)

@@ -30,6 +30,7 @@ struct TInPlaceCommand;
 struct TNewTileCommand;
 struct TTwoMatrixCommand;
 enum class TAsk;
+enum class TAnswer;
 
 using TMatrixPicker = std::function<TMatrix*(TForm1& sheet, const QString& prompt)>;
 
@@ -121,7 +122,31 @@ public:
     // Runs a user command inside the platform's guard.
     bool Guarded(const std::function<void()>& command) const;
 
+    // Worksheet files: the two section files, the "Файл" commands, the
+    // start-up load and the close question. Intermediate files live in a
+    // private folder, and a save replaces the worksheet file in one step.
+    enum class TCloseAction { None, Free };
+    void WriteMatrices(const QString& path);
+    void ReadMatrices(const QString& path);
+    void WriteLabels(const QString& path);
+    void ReadLabels(const QString& path);
+    // Returns whether the worksheet was saved (false: the dialog was cancelled).
+    bool SaveWorksheet();
+    // An empty path asks for one; the file's labels and matrices are added.
+    void LoadWorksheet(const QString& path);
+    // None when the worksheet is not modified and nothing was asked; Yes
+    // only when the save completed, so a save left undone counts as Cancel.
+    std::optional<TAnswer> AskSave();
+    void N42Click();
+    void N38Click();
+    void N41Click();
+    void N37Click();
+    void N39Click();
+    void FormShow();
+    void FormClose(TCloseAction& action);
+
 protected:
+    void closeEvent(QCloseEvent* event) override;
     bool event(QEvent* event) override;
     void contextMenuEvent(QContextMenuEvent* event) override;
 

@@ -19,15 +19,14 @@ const TRow kPopupMenu3[] = {
     {"N27", nullptr, "Очистить", "", &TForm1::N27Click},
 };
 
-// MainMenu1, menu "Файл" (N36), merged into the frame's menu bar. Its
-// document commands are connected where they are implemented.
+// MainMenu1, menu "Файл" (N36), merged into the frame's menu bar.
 const TRow kMainMenu1[] = {
-    {"N42", nullptr, "Новый", "", nullptr},
-    {"N38", nullptr, "Загрузить...", "Ctrl+O", nullptr},
-    {"N41", nullptr, "Подгрузить...", "Ctrl+Alt+O", nullptr},
-    {"N37", nullptr, "Сохранить...", "Ctrl+Alt+S", nullptr},
+    {"N42", nullptr, "Новый", "", &TForm1::N42Click},
+    {"N38", nullptr, "Загрузить...", "Ctrl+O", &TForm1::N38Click},
+    {"N41", nullptr, "Подгрузить...", "Ctrl+Alt+O", &TForm1::N41Click},
+    {"N37", nullptr, "Сохранить...", "Ctrl+Alt+S", &TForm1::N37Click},
     {"N40", nullptr, "-", "", nullptr},
-    {"N39", nullptr, "Выход", "", nullptr},
+    {"N39", nullptr, "Выход", "", &TForm1::N39Click},
 };
 
 } // namespace
