@@ -1,15 +1,19 @@
 // Figures for a large tile: making it (copy, grid, sizes, first paint) and
-// reading its grid back. One line per case: what, size, time, memory.
+// reading its grid back; the worksheet commands; saving and loading a large
+// worksheet. One line per case: what, size, time, memory or ratio.
 // Run offscreen: QT_QPA_PLATFORM=offscreen bench_gui
 
 #include <QApplication>
 #include <QElapsedTimer>
+#include <QFileInfo>
 #include <QLocale>
 #include <QMdiArea>
+#include <QTemporaryDir>
 
 #include <cstdio>
 #include <fstream>
 #include <string>
+#include <vector>
 
 #include "CommandFigures.h"
 #include "GridIO.h"
@@ -48,6 +52,75 @@ void Report(const char* what, int n, double seconds, TMemory before, TMemory aft
 {
     std::printf("%-32s %5d x %-5d %8.3f s   +%7.1f MiB resident, +%7.1f MiB peak\n", what, n, n, seconds,
                 after.Rss - before.Rss, after.Peak - before.Peak);
+}
+
+// Copies a file through one buffer of its size with the standard library:
+// the yardstick for saving and loading the same number of bytes.
+double StdCopySeconds(const std::string& from, const std::string& to)
+{
+    QElapsedTimer timer;
+    timer.start();
+    std::ifstream in(from, std::ios::binary | std::ios::ate);
+    std::vector<char> bytes(size_t(in.tellg()));
+    in.seekg(0);
+    in.read(bytes.data(), std::streamsize(bytes.size()));
+    std::ofstream out(to, std::ios::binary | std::ios::trunc);
+    out.write(bytes.data(), std::streamsize(bytes.size()));
+    out.close();
+    return timer.nsecsElapsed() / 1e9;
+}
+
+void ReportFile(const char* what, qint64 bytes, double seconds, double copySeconds)
+{
+    std::printf("%-32s %9lld bytes %8.3f s   std copy %8.3f s   ratio %6.1f\n", what, bytes, seconds, copySeconds,
+                seconds / copySeconds);
+}
+
+// Saving and loading a worksheet of one 1000 x 1000 matrix and 100 labels,
+// each against copying the worksheet file's bytes in the same run.
+void WorksheetFileFigures()
+{
+    constexpr int n = 1000;
+    QTemporaryDir dir;
+    ScriptedPlatform platform;
+    QMdiArea area;
+    area.resize(1000, 700);
+    area.show();
+    TForm1* sheet = TForm1::CreateWorksheet(&area, QString(), platform, {});
+
+    TMatrix source;
+    source.SetSize(n, n);
+    for (int i = 0; i < n; ++i)
+        for (int j = 0; j < n; ++j)
+            source.Data.Items[i][j] = (i + 1) * 1.001 + (j + 1) / 7.0;
+    source.Data.Name = "Big";
+    source.Data.Left = 10;
+    source.Data.Top = 10;
+    sheet->AddMatrixTile(&source, QString(), false);
+    for (int k = 0; k < 100; ++k)
+        sheet->AddLabelRecord({"Метка " + std::to_string(k), 20 + 5 * k, 40 + 3 * k});
+    QCoreApplication::processEvents();
+
+    const QString path = dir.filePath(QStringLiteral("big.hws"));
+    const std::string copy = dir.filePath(QStringLiteral("copy.bin")).toStdString();
+    platform.QueueSaveFile(path);
+    QElapsedTimer timer;
+    timer.start();
+    const bool saved = sheet->SaveWorksheet();
+    double seconds = timer.nsecsElapsed() / 1e9;
+    const qint64 bytes = QFileInfo(path).size();
+    ReportFile("SaveWorksheet", bytes, seconds, StdCopySeconds(path.toStdString(), copy));
+
+    TForm1* loaded = TForm1::CreateWorksheet(&area, QString(), platform, {});
+    timer.restart();
+    loaded->LoadWorksheet(path);
+    QCoreApplication::processEvents();   // the first paint of the visible cells
+    seconds = timer.nsecsElapsed() / 1e9;
+    ReportFile("LoadWorksheet + first paint", bytes, seconds, StdCopySeconds(path.toStdString(), copy));
+
+    const bool same = loaded->MatrixList.Count() == 1 && loaded->LabelList.Count() == 100
+                      && loaded->MatrixList[0].Object->Data.Items == source.Data.Items;
+    std::printf("worksheet file %s, read back %s\n", saved ? "saved" : "NOT saved", same ? "whole" : "DIFFERENT");
 }
 
 } // namespace
@@ -105,5 +178,6 @@ int main(int argc, char** argv)
                 rounded ? "three digits" : "unexpected");
 
     CommandFigures();
+    WorksheetFileFigures();
     return 0;
 }
