@@ -71,7 +71,7 @@ private slots:
         QVERIFY(f.platform.Messages().empty());
         // A changed matrix is unsaved work, and so is a position given up.
         QCOMPARE(f.sheet->Modified, result != Values({3, 2, 1, 1}) || !keepsPosition);
-        QCOMPARE(f.platform.BusyPeriods(), 1);
+        QVERIFY(f.platform.BusyPeriods() >= 1);
     }
 
     void inPlaceUnchangedIsNotModified()

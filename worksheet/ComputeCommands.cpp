@@ -14,6 +14,7 @@
 #include "MatrixGrid.h"
 #include "NumberText.h"
 #include "Platform.h"
+#include "PrecisionWarnings.h"
 
 namespace {
 
@@ -108,12 +109,18 @@ void TForm1::RunInPlace(const TInPlaceCommand& command)
         TBusy busy(platform_);
         command.Run(matrix, *answers);
     }
-    if (command.ErrorTest && matrix.HasError(false))
+    const bool failed = command.ErrorTest && matrix.HasError(false);
+    if (failed)
         matrix.ShowError();
     ShowInGrid(matrix, grid);
     // A changed matrix is unsaved work.
     if (!SameContent(before, matrix.Data))
         Modified = true;
+    if (!failed && command.Check == TCheck::Inverse) {
+        TMatrix original;
+        original.Data = before;
+        WarnIfInverseLost(platform_, original, matrix);
+    }
 }
 
 void TForm1::RunNewTile(const TNewTileCommand& command)
@@ -132,8 +139,11 @@ void TForm1::RunNewTile(const TNewTileCommand& command)
         matrix.ShowError();
         return;
     }
-    if (result)
-        AddMatrixTile(result.get(), FillHint(command.Hint, title, *answers), true);
+    if (!result)
+        return;
+    AddMatrixTile(result.get(), FillHint(command.Hint, title, *answers), true);
+    if (command.Check == TCheck::Inverse)
+        WarnIfInverseLost(platform_, matrix, *result);
 }
 
 void TForm1::RunWithSecond(const TTwoMatrixCommand& command)
@@ -171,6 +181,39 @@ void TForm1::N5Click()
     }
     platform_.MessageBox(QStringLiteral("Определитель равен ") + MessageNumber(value), QStringLiteral("Определитель"),
                          TMsgIcon::Information);
+    WarnIfDeterminantLost(platform_, matrix, value);
+}
+
+void TForm1::N51Click()
+{
+    TMatrix& matrix = *ActiveMatrix();
+    double value = 0;
+    {
+        TBusy busy(platform_);
+        value = matrix.ExactDeterminant();
+    }
+    if (matrix.HasError(false)) {
+        matrix.ShowError();
+        return;
+    }
+    platform_.MessageBox(QStringLiteral("Точный определитель равен ") + MessageNumber(value),
+                         QStringLiteral("Точный определитель"), TMsgIcon::Information);
+}
+
+void TForm1::N52Click()
+{
+    TMatrix& matrix = *ActiveMatrix();
+    int32_t rank = 0;
+    {
+        TBusy busy(platform_);
+        rank = matrix.Rank();
+    }
+    if (matrix.HasError(false)) {
+        matrix.ShowError();
+        return;
+    }
+    platform_.MessageBox(QStringLiteral("Ранг матрицы равен %1").arg(rank), QStringLiteral("Ранг"),
+                         TMsgIcon::Information);
 }
 
 void TForm1::N6Click()
@@ -195,6 +238,7 @@ void TForm1::N6Click()
     }
     platform_.MessageBox(QStringLiteral("Алгебраическое дополнение равно ") + MessageNumber(value),
                          QStringLiteral("Алгебраическое дополнение"), TMsgIcon::Information);
+    WarnIfCofactorLost(platform_, matrix, cell.column() + 1, cell.row() + 1, value);
 }
 
 void TForm1::C3Click()

@@ -13,7 +13,7 @@ std::unique_ptr<TMatrix> CopyOf(const TMatrix& m)
 }
 
 const TInPlaceCommand kInPlace[] = {
-    {"N9", TAsk::Nothing, [](TMatrix& m, const TAnswers&) { m.Inverse(true); }, true},
+    {"N9", TAsk::Nothing, [](TMatrix& m, const TAnswers&) { m.Inverse(true); }, true, TCheck::Inverse},
     {"N8", TAsk::Nothing, [](TMatrix& m, const TAnswers&) { m.Transpose(true); }, false},
     {"N7", TAsk::Nothing, [](TMatrix& m, const TAnswers&) { m.CofactorMatrix(true); }, true},
     {"N16", TAsk::Factor, [](TMatrix& m, const TAnswers& a) { m.MulNumber(true, a.Factor); }, false},
@@ -23,7 +23,7 @@ const TInPlaceCommand kInPlace[] = {
 
 const TNewTileCommand kNewTile[] = {
     {"N19", TAsk::Nothing, [](TMatrix& m, const TAnswers&) { return m.Inverse(false); }, true,
-     "Матрица, обратная \"{title}\""},
+     "Матрица, обратная \"{title}\"", TCheck::Inverse},
     {"N20", TAsk::Nothing, [](TMatrix& m, const TAnswers&) { return m.Transpose(false); }, false,
      "Транспонированная матрица \"{title}\""},
     {"N21", TAsk::Nothing, [](TMatrix& m, const TAnswers&) { return m.CofactorMatrix(false); }, true,
@@ -46,6 +46,9 @@ const TNewTileCommand kNewTile[] = {
      false, "Матрица перестановки столбцов {a} и {b} в матрице \"{title}\""},
     {"N23", TAsk::Nothing, [](TMatrix& m, const TAnswers&) { return CopyOf(m); }, false,
      "Копия матрицы \"{title}\""},
+    // Exact rational arithmetic, rounded once.
+    {"N54", TAsk::Nothing, [](TMatrix& m, const TAnswers&) { return m.ExactInverse(); }, true,
+     "Точная обратная матрица \"{title}\""},
 };
 
 const TTwoMatrixCommand kTwoMatrix[] = {
@@ -55,6 +58,8 @@ const TTwoMatrixCommand kTwoMatrix[] = {
      "Сумма матриц \"{title}\" и \"{name2}\""},
     {"N15", "Выберите вычитаемое", [](TMatrix& m, const TMatrix& s) { return m.Difference(s, false); },
      "Разность матриц \"{title}\" и \"{name2}\""},
+    {"N56", "Выберите правую часть системы", [](TMatrix& m, const TMatrix& s) { return m.Solve(s); },
+     "Решение системы с матрицей \"{title}\" и правой частью \"{name2}\""},
 };
 
 } // namespace

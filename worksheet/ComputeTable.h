@@ -20,6 +20,9 @@ enum class TAsk {
     Columns,   // two column numbers: "Обмена столбцов"
 };
 
+// What is compared with the exact answer once the result is stored.
+enum class TCheck { Nothing, Inverse };
+
 struct TAnswers {
     double Factor = 1.0;
     int32_t A = 0;
@@ -32,6 +35,7 @@ struct TInPlaceCommand {
     TAsk Ask;
     void (*Run)(TMatrix& m, const TAnswers& answers);
     bool ErrorTest;
+    TCheck Check = TCheck::Nothing;
 };
 
 // Puts the result into a new tile. Hint pieces: {title}, {a}, {b}.
@@ -41,6 +45,7 @@ struct TNewTileCommand {
     std::unique_ptr<TMatrix> (*Make)(TMatrix& m, const TAnswers& answers);
     bool ErrorTest;
     const char* Hint;
+    TCheck Check = TCheck::Nothing;
 };
 
 // Combines the focused matrix with one chosen in the picker, into a new

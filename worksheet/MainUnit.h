@@ -107,6 +107,8 @@ public:
     void N5Click();
     void N6Click();
     void C3Click();
+    void N51Click();
+    void N52Click();
     void RunInPlace(const TInPlaceCommand& command);
     void RunNewTile(const TNewTileCommand& command);
     void RunWithSecond(const TTwoMatrixCommand& command);

@@ -12,7 +12,8 @@ namespace {
 using THandler = void (TForm1::*)();
 using TRow = TMenuRow<THandler>;
 
-// The computation items have no handler here: their commands are rows of
+// Items after a submenu's separator (N50 on) are our additions to the
+// designed menu. The computation items have no handler here: their commands are rows of
 // the computation tables, connected by name (ComputeCommands.cpp).
 const TRow kPopupMenu1[] = {
     {"N1",  nullptr, "Изменить размер",          "Ins",    &TForm1::N1Click,  false},
@@ -26,6 +27,9 @@ const TRow kPopupMenu1[] = {
     {"N35", nullptr, "Вычислить",                 "",       nullptr},
     {"N5",  "N35",   "Определитель",              "Ctrl+D", &TForm1::N5Click},
     {"N6",  "N35",   "Алг. дополнение",           "Ctrl+A", &TForm1::N6Click},
+    {"N50", "N35",   "-",                         "",       nullptr},
+    {"N51", "N35",   "Точный определитель",       "",       &TForm1::N51Click},
+    {"N52", "N35",   "Ранг",                      "",       &TForm1::N52Click},
     {"N10", nullptr, "Преобразовать",             "",       nullptr},
     {"N9",  "N10",   "Обратн. матрица",           "",       nullptr},
     {"N8",  "N10",   "Транспонировать",           "",       nullptr},
@@ -40,12 +44,16 @@ const TRow kPopupMenu1[] = {
     {"N17", "N18",   "Умножение на число",        "",       nullptr},
     {"N30", "N18",   "Обмена строк",              "",       nullptr},
     {"N31", "N18",   "Обмена столбцов",           "",       nullptr},
+    {"N53", "N18",   "-",                         "",       nullptr},
+    {"N54", "N18",   "Точная обратная матрица",   "",       nullptr},
     {"N3",  nullptr, "Др. операции",              "",       nullptr},
     {"N13", "N3",    "Умножение на матрицу...",   "",       nullptr},
     {"N14", "N3",    "Сложение с...",             "",       nullptr},
     {"N15", "N3",    "Вычитание...",              "",       nullptr},
     {"N23", "N3",    "Копирование матрицы...",    "",       nullptr},
     {"C3",  "N3",    "Cравнение с матрицей...",   "",       &TForm1::C3Click},
+    {"N55", "N3",    "-",                         "",       nullptr},
+    {"N56", "N3",    "Решение системы...",        "",       nullptr},
     {"N22", nullptr, "-",                         "",       nullptr},
     {"N11", nullptr, "Удалить",                   "Del",    &TForm1::N11Click},
     {"N12", nullptr, "Переименовать",             "Ctrl+R", &TForm1::N12Click},
