@@ -59,6 +59,8 @@ const TItem kItems[] = {
     {"N11", "PopupMenu1", "Удалить", "Del", true},
     {"N12", "PopupMenu1", "Переименовать", "Ctrl+R", true},
     {"N43", "PopupMenu1", "Комментарий...", "", false},
+    {"N57", "PopupMenu1", "-", "", true},
+    {"N58", "PopupMenu1", "Копировать", "Ctrl+C", true},
 };
 
 const QStringList kNormalGroup{"N2", "N10", "N35", "N18", "N3"};

@@ -58,6 +58,8 @@ const TRow kPopupMenu1[] = {
     {"N11", nullptr, "Удалить",                   "Del",    &TForm1::N11Click},
     {"N12", nullptr, "Переименовать",             "Ctrl+R", &TForm1::N12Click},
     {"N43", nullptr, "Комментарий...",            "",       &TForm1::N43Click, false},
+    {"N57", nullptr, "-",                         "",       nullptr},
+    {"N58", nullptr, "Копировать",                "Ctrl+C", nullptr},
 };
 
 // The groups the two menu states switch, each in its order.

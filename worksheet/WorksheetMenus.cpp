@@ -11,12 +11,18 @@ namespace {
 using THandler = void (TForm1::*)();
 using TRow = TMenuRow<THandler>;
 
-// Worksheet menu (context menu of the surface).
+// Worksheet menu (context menu of the surface). Items after a separator
+// (N59 on) are our additions to the designed menu.
 const TRow kPopupMenu3[] = {
     {"N26", nullptr, "Добавить", "", nullptr},
     {"N28", "N26", "Матрицу...", "Ctrl+M", &TForm1::N28Click},
     {"N29", "N26", "Текст...", "Ctrl+T", &TForm1::N29Click},
+    {"N59", "N26", "-", "", nullptr},
+    {"N60", "N26", "Матрицу из буфера обмена", "Ctrl+V", nullptr},
     {"N27", nullptr, "Очистить", "", &TForm1::N27Click},
+    {"N61", nullptr, "-", "", nullptr},
+    {"N62", nullptr, "Отменить", "Ctrl+Z", nullptr},
+    {"N63", nullptr, "Повторить", "Ctrl+Y", nullptr},
 };
 
 // MainMenu1, menu "Файл" (N36), merged into the frame's menu bar.
