@@ -292,6 +292,25 @@ private slots:
         QCOMPARE(Caption(second), QStringLiteral("Файл - \"w.hws\""));
     }
 
+    // A start-up file that fails part-way: the box is shown, and the window
+    // stays open with what was read, modified so that closing asks.
+    void startUpWithDamagedFile()
+    {
+        const QString path = At(QStringLiteral("cut.hws"));
+        MakeWorksheetFile(path, {Stored(QStringLiteral("T1"), 1, 1, {10, 10}), Stored(QStringLiteral("T2"), 2, 2, {80, 10})},
+                          {{"L", 10, 200}});
+        QByteArray bytes = ReadBytes(path);
+        PutI32(bytes, 548, 1000);   // the sizes of T2
+        QVERIFY(WriteBytes(path, bytes));
+
+        TForm1* sheet = TForm1::CreateWorksheet(f.area.get(), path, f.platform, {});
+        QVERIFY(OneErrorBox().startsWith(QStringLiteral("Файл \"%1\" (раздел матриц) повреждён: ").arg(path)));
+        QVERIFY(sheet->SubWindow()->isVisible());
+        QCOMPARE(Content(sheet), (QStringList{"tile:T1", "label:L"}));
+        QCOMPARE(Caption(sheet), QStringLiteral("Файл - \"cut.hws\""));
+        QVERIFY(sheet->Modified);
+    }
+
     // The example of the matrix section: one 1 x 1 matrix A holding 1 with
     // the comment Матрица "A" at (10, 20), and no label.
     void savedBytes()
