@@ -269,6 +269,7 @@ private slots:
     {
         AddTile(QStringLiteral("A"), QString(), {10, 10});
         QPointer<TForm1> sheet = f.sheet;
+        f.platform.QueueConfirm(TAnswer::No);   // the new tile is unsaved work
         f.sheet->SubWindow()->close();
         QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
         QVERIFY(!sheet);
