@@ -121,6 +121,15 @@ public:
     void Panel2DblClick(TPressLabel* label);
     void N29Click();
 
+    // Clipboard and dropped files. "Копировать" puts the focused tile's
+    // matrix on the clipboard as text; "Матрицу из буфера обмена" pastes into
+    // the cells of the focused grid when it is in edit mode, into a new tile
+    // otherwise. Matrix text files dropped on the surface become tiles whose
+    // top left corners lie at `at` (surface coordinates), one step apart.
+    void N58Click();
+    void N60Click();
+    void DropMatrixFiles(const QStringList& paths, QPoint at);
+
     // Runs a user command inside the platform's guard.
     bool Guarded(const std::function<void()>& command) const;
 

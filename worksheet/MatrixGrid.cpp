@@ -162,9 +162,13 @@ void TMatrixGrid::SetEditing(bool on)
 
 namespace {
 // The character a key press types, as a character handler sees it; null for
-// keys that type none (arrows, Tab, Escape, Delete...).
+// keys that type none (arrows, Tab, Escape, Delete...) and for key
+// combinations with Ctrl, which are commands: a cell editor keeps its own
+// copy, cut and paste.
 QChar TypedChar(const QKeyEvent* event)
 {
+    if (event->modifiers() & (Qt::ControlModifier | Qt::MetaModifier))
+        return QChar();
     switch (event->key()) {
     case Qt::Key_Return:
     case Qt::Key_Enter:

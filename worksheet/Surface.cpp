@@ -1,12 +1,39 @@
 #include "Surface.h"
 
 #include <QChildEvent>
+#include <QDragEnterEvent>
+#include <QDropEvent>
+#include <QPointer>
 #include <QScrollArea>
+
+#include <algorithm>
+
+#include "DroppedFiles.h"
+#include "MainUnit.h"
+
+namespace {
+// A drag the surface takes: local files, every one a matrix text file.
+bool TakesDrag(const QDropEvent* event)
+{
+    const QStringList files = DroppedFiles(event->mimeData());
+    return !files.isEmpty() && std::all_of(files.begin(), files.end(), IsMatrixTextFile);
+}
+
+// Refused, a drag goes on to the widgets around: the frame takes worksheets.
+void AnswerDrag(QDragMoveEvent* event)
+{
+    if (TakesDrag(event))
+        event->acceptProposedAction();
+    else
+        event->ignore();
+}
+} // namespace
 
 TSurface::TSurface(QScrollArea* area) : QWidget(area), area_(area)
 {
     area_->setWidget(this);
     area_->setWidgetResizable(true);
+    setAcceptDrops(true);
 }
 
 QList<QWidget*> TSurface::Items() const
@@ -61,4 +88,38 @@ void TSurface::Fit()
     setMinimumSize(needed);
     // Let the scroll area take the new minimum into account now.
     area_->setWidgetResizable(true);
+}
+
+void TSurface::dragEnterEvent(QDragEnterEvent* event)
+{
+    AnswerDrag(event);
+}
+
+void TSurface::dragMoveEvent(QDragMoveEvent* event)
+{
+    AnswerDrag(event);
+}
+
+void TSurface::dropEvent(QDropEvent* event)
+{
+    if (!TakesDrag(event)) {
+        event->ignore();
+        return;
+    }
+    event->acceptProposedAction();
+    TForm1* sheet = nullptr;
+    for (QWidget* w = parentWidget(); w && !sheet; w = w->parentWidget())
+        sheet = qobject_cast<TForm1*>(w);
+    if (!sheet)
+        return;
+    // The import asks for names: it runs once the file manager has its answer.
+    const QStringList files = DroppedFiles(event->mimeData());
+    const QPoint at = event->position().toPoint();
+    QMetaObject::invokeMethod(
+        sheet,
+        [sheet = QPointer<TForm1>(sheet), files, at] {
+            if (sheet)
+                sheet->Guarded([&] { sheet->DropMatrixFiles(files, at); });
+        },
+        Qt::QueuedConnection);
 }

@@ -1,6 +1,8 @@
 #pragma once
 // The worksheet's surface inside a scroll area: it grows to cover every tile
 // and label on it, so scroll bars appear when one lies beyond the visible part.
+// It takes matrix text files dropped on it; any other drag goes on to the
+// frame around the worksheet.
 
 #include <QWidget>
 
@@ -20,6 +22,9 @@ public:
 protected:
     bool event(QEvent* event) override;
     bool eventFilter(QObject* watched, QEvent* event) override;
+    void dragEnterEvent(QDragEnterEvent* event) override;
+    void dragMoveEvent(QDragMoveEvent* event) override;
+    void dropEvent(QDropEvent* event) override;
 
 private:
     void Fit();

@@ -59,7 +59,7 @@ const TRow kPopupMenu1[] = {
     {"N12", nullptr, "Переименовать",             "Ctrl+R", &TForm1::N12Click},
     {"N43", nullptr, "Комментарий...",            "",       &TForm1::N43Click, false},
     {"N57", nullptr, "-",                         "",       nullptr},
-    {"N58", nullptr, "Копировать",                "Ctrl+C", nullptr},
+    {"N58", nullptr, "Копировать",                "Ctrl+C", &TForm1::N58Click},
 };
 
 // The groups the two menu states switch, each in its order.

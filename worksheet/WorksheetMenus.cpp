@@ -18,7 +18,7 @@ const TRow kPopupMenu3[] = {
     {"N28", "N26", "Матрицу...", "Ctrl+M", &TForm1::N28Click},
     {"N29", "N26", "Текст...", "Ctrl+T", &TForm1::N29Click},
     {"N59", "N26", "-", "", nullptr},
-    {"N60", "N26", "Матрицу из буфера обмена", "Ctrl+V", nullptr},
+    {"N60", "N26", "Матрицу из буфера обмена", "Ctrl+V", &TForm1::N60Click},
     {"N27", nullptr, "Очистить", "", &TForm1::N27Click},
     {"N61", nullptr, "-", "", nullptr},
     {"N62", nullptr, "Отменить", "Ctrl+Z", nullptr},

@@ -1,0 +1,16 @@
+#pragma once
+// Files dragged from a file manager: which local files a drag carries, and
+// which of them are worksheets or matrix text files. The worksheet's surface
+// takes matrix text files; the frame takes worksheets and refuses the rest.
+
+#include <QStringList>
+
+class QMimeData;
+
+// The local files a drag names, in its order; empty when it names none, or
+// anything that is not a local file (a web address, a text snippet).
+QStringList DroppedFiles(const QMimeData* data);
+
+// By extension, in any case: ".hws" and ".txt".
+bool IsWorksheetFile(const QString& path);
+bool IsMatrixTextFile(const QString& path);
