@@ -59,6 +59,8 @@ TForm3::TForm3(TPlatform& platform, QStringList params, QWidget* parent)
     menuBar()->addActions(mainMenu1_->actions());
 
     connect(area_, &QMdiArea::subWindowActivated, this, [this] { MergeMenus(); });
+    // Worksheets dragged from a file manager (DropOnFrame.cpp).
+    setAcceptDrops(true);
 }
 
 QAction* TForm3::MenuItem(const QString& name) const

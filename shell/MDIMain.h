@@ -29,6 +29,12 @@ public:
     void N4Click();
     void N12Click();   // in HelpWindow.cpp
 
+    // Files dropped on the frame (DropOnFrame.cpp): each worksheet opens in a
+    // new worksheet window as the start-up file does, the first one in the
+    // active worksheet when that is empty and unmodified; other files are
+    // refused with one message.
+    void OpenDroppedFiles(const QStringList& paths);
+
     QMdiArea* MdiArea() const { return area_; }
     // The active worksheet window, nullptr when none is open.
     TForm1* ActiveWorksheet() const;
@@ -38,6 +44,9 @@ public:
 protected:
     void showEvent(QShowEvent* event) override;
     void closeEvent(QCloseEvent* event) override;
+    void dragEnterEvent(QDragEnterEvent* event) override;
+    void dragMoveEvent(QDragMoveEvent* event) override;
+    void dropEvent(QDropEvent* event) override;
 
 private:
     void MergeMenus();

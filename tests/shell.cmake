@@ -3,6 +3,7 @@ add_matrices_test(tst_shell_picker SOURCES tst_shell_picker.cpp LIBS shell)
 add_matrices_test(tst_shell_frame SOURCES tst_shell_frame.cpp LIBS shell)
 add_matrices_test(tst_shell_help SOURCES tst_shell_help.cpp LIBS shell)
 add_matrices_test(tst_shell_icon SOURCES tst_shell_icon.cpp LIBS shell)
+add_matrices_test(tst_shell_drop SOURCES tst_shell_drop.cpp LIBS shell)
 
 # The real program on a real (virtual) display; needs xvfb-run.
 find_program(XVFB_RUN xvfb-run)

@@ -1,5 +1,6 @@
 #include "DroppedFiles.h"
 
+#include <QFileInfo>
 #include <QMimeData>
 #include <QUrl>
 
@@ -18,7 +19,11 @@ QStringList DroppedFiles(const QMimeData* data)
 
 bool IsWorksheetFile(const QString& path)
 {
-    return path.endsWith(QLatin1String(".hws"), Qt::CaseInsensitive);
+    // Loading reads the name with ".hws" in lower case, whatever the case the
+    // name had: where file names are case-sensitive, "a.HWS" cannot be loaded.
+    const QLatin1String extension(".hws");
+    return path.endsWith(extension, Qt::CaseInsensitive)
+           && QFileInfo(path.chopped(extension.size()) + extension).isFile();
 }
 
 bool IsMatrixTextFile(const QString& path)

@@ -11,6 +11,8 @@ class QMimeData;
 // anything that is not a local file (a web address, a text snippet).
 QStringList DroppedFiles(const QMimeData* data);
 
-// By extension, in any case: ".hws" and ".txt".
+// A worksheet file: ".hws" in any case, where loading finds the file (it
+// reads the name with ".hws" in lower case).
 bool IsWorksheetFile(const QString& path);
+// A matrix text file: ".txt" in any case.
 bool IsMatrixTextFile(const QString& path);

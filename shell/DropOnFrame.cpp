@@ -1,0 +1,74 @@
+// Files dropped on the frame. Matrix text files dropped on a worksheet's
+// surface are that worksheet's (DropMatrixFiles); every other drag ends here.
+#include "MDIMain.h"
+
+#include <QDropEvent>
+#include <QFileInfo>
+#include <QMimeData>
+#include <QPointer>
+
+#include "DroppedFiles.h"
+#include "Surface.h"
+
+namespace {
+void AnswerDrag(QDragMoveEvent* event)
+{
+    if (DroppedFiles(event->mimeData()).isEmpty())
+        event->ignore();
+    else
+        event->acceptProposedAction();
+}
+} // namespace
+
+void TForm3::dragEnterEvent(QDragEnterEvent* event)
+{
+    AnswerDrag(event);
+}
+
+void TForm3::dragMoveEvent(QDragMoveEvent* event)
+{
+    AnswerDrag(event);
+}
+
+void TForm3::dropEvent(QDropEvent* event)
+{
+    const QStringList files = DroppedFiles(event->mimeData());
+    if (files.isEmpty()) {
+        event->ignore();
+        return;
+    }
+    event->acceptProposedAction();
+    // Loading may ask and show boxes: it runs once the file manager has its answer.
+    QMetaObject::invokeMethod(
+        this, [frame = QPointer<TForm3>(this), files] {
+            if (frame)
+                frame->platform_.Guard([&] { frame->OpenDroppedFiles(files); });
+        },
+        Qt::QueuedConnection);
+}
+
+void TForm3::OpenDroppedFiles(const QStringList& paths)
+{
+    QStringList refused;
+    bool first = true;
+    for (const QString& path : paths) {
+        if (!IsWorksheetFile(path)) {
+            refused << QFileInfo(path).fileName();
+            continue;
+        }
+        TForm1* active = ActiveWorksheet();
+        if (first && active && !active->Modified && active->Surface()->Items().isEmpty()) {
+            // The start-up load, into the worksheet already there.
+            active->FileName = path;
+            active->Guarded([active] { active->FormShow(); });
+        } else {
+            CreateChildForm(path);
+        }
+        first = false;
+    }
+    if (!refused.isEmpty())
+        platform_.MessageBox(QStringLiteral("Не открыты: %1.\nВ окно программы перетаскивают рабочие листы (*.hws), "
+                                            "а на рабочий лист — матрицы в текстовых файлах (*.txt).")
+                                 .arg(refused.join(QStringLiteral(", "))),
+                             QStringLiteral("Перетаскивание файлов"), TMsgIcon::Information);
+}
