@@ -15,6 +15,7 @@
 #include <string>
 #include <vector>
 
+#include "ClipboardFigures.h"
 #include "CommandFigures.h"
 #include "GridIO.h"
 #include "MainUnit.h"
@@ -178,6 +179,7 @@ int main(int argc, char** argv)
                 rounded ? "three digits" : "unexpected");
 
     CommandFigures();
+    ClipboardFigures();
     WorksheetFileFigures();
     return 0;
 }

@@ -1,3 +1,3 @@
 # A worksheet tile for a large matrix: build, show and read back (offscreen).
-add_executable(bench_gui bench_gui.cpp CommandFigures.h CommandFigures.cpp)
+add_executable(bench_gui bench_gui.cpp CommandFigures.h CommandFigures.cpp ClipboardFigures.h ClipboardFigures.cpp)
 target_link_libraries(bench_gui PRIVATE worksheet platform matrix Qt6::Widgets)

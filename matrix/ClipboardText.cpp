@@ -9,29 +9,6 @@
 
 namespace {
 
-// ---- Writing ---------------------------------------------------------------
-
-void AppendNumber(std::string& out, double value, char separator)
-{
-    if (std::isnan(value)) {
-        out += std::signbit(value) ? "-NAN" : "NAN";
-        return;
-    }
-    if (std::isinf(value)) {
-        out += value < 0 ? "-INF" : "INF";
-        return;
-    }
-    char buffer[32];
-    // Without a format, to_chars gives the shortest text that reads back exactly.
-    const auto end = std::to_chars(buffer, buffer + sizeof buffer, value).ptr;
-    for (char* p = buffer; p != end; ++p)
-        if (*p == '.')
-            *p = separator;
-    out.append(buffer, end);
-}
-
-// ---- Reading ---------------------------------------------------------------
-
 constexpr int64_t kMaxClipboardElements = kMaxMatrixBytes / int64_t(sizeof(double));
 constexpr size_t kShownTokenChars = 30;
 
@@ -177,25 +154,34 @@ std::vector<std::string_view> Lines(std::string_view text)
 
 } // namespace
 
+size_t WriteClipboardNumber(double value, char separator, char* buffer)
+{
+    const auto copy = [buffer](std::string_view text) {
+        text.copy(buffer, text.size());
+        return text.size();
+    };
+    if (std::isnan(value))
+        return copy(std::signbit(value) ? "-NAN" : "NAN");
+    if (std::isinf(value))
+        return copy(value < 0 ? "-INF" : "INF");
+    // Without a format, to_chars gives the shortest text that reads back exactly.
+    char* const end = std::to_chars(buffer, buffer + kClipboardNumberRoom, value).ptr;
+    for (char* p = buffer; p != end; ++p)
+        if (*p == '.')
+            *p = separator;
+    return size_t(end - buffer);
+}
+
 std::string ClipboardNumber(double value, char separator)
 {
-    std::string text;
-    AppendNumber(text, value, separator);
-    return text;
+    char buffer[kClipboardNumberRoom];
+    return std::string(buffer, WriteClipboardNumber(value, separator, buffer));
 }
 
 std::string FormatClipboardText(const TSimpMatrix& matrix, char separator)
 {
     std::string text;
-    text.reserve(size_t(matrix.ColCount) * size_t(matrix.RowCount) * 20);
-    for (int32_t j = 0; j < matrix.RowCount; ++j) {
-        for (int32_t i = 0; i < matrix.ColCount; ++i) {
-            if (i > 0)
-                text += '\t';
-            AppendNumber(text, matrix.Items[size_t(i)][size_t(j)], separator);
-        }
-        text += '\n';
-    }
+    AppendClipboardText(matrix, separator, text);
     return text;
 }
 

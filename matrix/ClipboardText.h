@@ -24,7 +24,30 @@ constexpr int32_t kMaxClipboardRows = 65536;
 // written as the grid shows them: "INF", "-INF", "NAN", "-NAN".
 std::string ClipboardNumber(double value, char separator);
 
-// The whole matrix: rows as lines, each ending in "\n", cells separated by tabs.
+// The same into `buffer`, which holds kClipboardNumberRoom characters;
+// returns the length. The longest text is "-2.2250738585072014e-308".
+constexpr size_t kClipboardNumberRoom = 32;
+size_t WriteClipboardNumber(double value, char separator, char* buffer);
+
+// Appends the whole matrix to `text` (a std::string, a QByteArray: anything
+// with size, reserve and append(characters, count)): rows as lines, each
+// ending in "\n", cells separated by tabs. A million numbers make some 20 MB,
+// so they are written in place, with one append per cell.
+template <class Text> void AppendClipboardText(const TSimpMatrix& matrix, char separator, Text& text)
+{
+    using TSize = decltype(text.size());
+    // Room for the longest numbers; pages that are never written cost nothing.
+    text.reserve(text.size() + TSize(matrix.ColCount) * TSize(matrix.RowCount) * TSize(kClipboardNumberRoom));
+    char cell[kClipboardNumberRoom + 1];
+    for (int32_t j = 0; j < matrix.RowCount; ++j)
+        for (int32_t i = 0; i < matrix.ColCount; ++i) {
+            size_t length = WriteClipboardNumber(matrix.Items[size_t(i)][size_t(j)], separator, cell);
+            cell[length++] = i + 1 < matrix.ColCount ? '\t' : '\n';
+            text.append(cell, TSize(length));
+        }
+}
+
+// The whole matrix as one text.
 std::string FormatClipboardText(const TSimpMatrix& matrix, char separator);
 
 // What a clipboard text reads as: a block of numbers (Items, ColCount and

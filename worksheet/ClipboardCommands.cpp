@@ -5,6 +5,9 @@
 
 #include <QClipboard>
 #include <QGuiApplication>
+#include <QMimeData>
+
+#include <memory>
 
 #include "ClipboardText.h"
 #include "GridIO.h"
@@ -15,15 +18,31 @@
 namespace {
 
 const QString kPasteCaption = QStringLiteral("Вставка");
+const QString kPlainText = QStringLiteral("text/plain");
+const QString kUtf8Text = QStringLiteral("text/plain;charset=utf-8");
+
+// The clipboard's text in UTF-8. Text offered as UTF-8 (our own copies and
+// those of most programs) is taken as it is: a large matrix is some 20 MB,
+// and a detour through a QString would cost more than reading it.
+QByteArray ClipboardUtf8()
+{
+    const QMimeData* data = QGuiApplication::clipboard()->mimeData();
+    if (!data)
+        return {};
+    if (data->hasFormat(kUtf8Text))
+        return data->data(kUtf8Text);
+    return data->text().toUtf8();
+}
 
 // The clipboard's text read as a block of numbers; a text that is not one
 // shows its message and gives nothing.
 std::optional<TSimpMatrix> ReadClipboard(TPlatform& platform, TNonFinite nonFinite)
 {
-    const std::string text = QGuiApplication::clipboard()->text().toStdString();
     TClipboardRead read = [&] {
         TBusy busy(platform);
-        return ReadClipboardText(text, GridDecimalSeparator(), nonFinite);
+        const QByteArray text = ClipboardUtf8();
+        return ReadClipboardText(std::string_view(text.constData(), size_t(text.size())), GridDecimalSeparator(),
+                                 nonFinite);
     }();
     if (!read.Ok()) {
         platform.MessageBox(QString::fromStdString(read.Error), kPasteCaption, TMsgIcon::Error);
@@ -68,12 +87,17 @@ void PasteIntoCells(TPlatform& platform, TMatrixGrid* grid)
 void TForm1::N58Click()
 {
     const TMatrix* matrix = ActiveMatrix();
-    std::string text;
+    auto data = std::make_unique<QMimeData>();
     {
         TBusy busy(platform_);
-        text = FormatClipboardText(matrix->Data, GridDecimalSeparator());
+        QByteArray text;
+        AppendClipboardText(matrix->Data, GridDecimalSeparator(), text);
+        // The same bytes under both names: "text/plain" is what other programs
+        // ask for, and the charset says how to read it.
+        data->setData(kPlainText, text);
+        data->setData(kUtf8Text, text);
     }
-    QGuiApplication::clipboard()->setText(QString::fromStdString(text));
+    QGuiApplication::clipboard()->setMimeData(data.release());
 }
 
 void TForm1::N60Click()
