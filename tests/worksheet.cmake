@@ -6,3 +6,7 @@ foreach(name tst_worksheet_window tst_worksheet_tiles tst_worksheet_labels tst_w
       LIBS worksheet platform matrix Qt6::Widgets Qt6::Test)
   endif()
 endforeach()
+
+# Undo and redo of every change to a worksheet.
+add_matrices_test(tst_worksheet_undo SOURCES tst_worksheet_undo.cpp TileMenuFixture.h WorksheetFixture.h
+  LIBS worksheet platform matrix Qt6::Widgets Qt6::Test)

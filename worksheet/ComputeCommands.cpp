@@ -5,8 +5,6 @@
 
 #include <QAction>
 
-#include <cstring>
-
 #include "ComputeTable.h"
 #include "Errors.h"
 #include "GridIO.h"
@@ -15,6 +13,7 @@
 #include "NumberText.h"
 #include "Platform.h"
 #include "PrecisionWarnings.h"
+#include "UndoSteps.h"
 
 namespace {
 
@@ -32,14 +31,7 @@ int32_t AskInteger(TPlatform& platform, const QString& caption, const QString& p
 // Bit for bit, so that a NaN left in place counts as unchanged.
 bool SameContent(const TSimpMatrix& a, const TSimpMatrix& b)
 {
-    if (a.ColCount != b.ColCount || a.RowCount != b.RowCount || a.Items.size() != b.Items.size()
-        || a.Name != b.Name || a.Comment != b.Comment || a.Left != b.Left || a.Top != b.Top)
-        return false;
-    for (size_t c = 0; c < a.Items.size(); ++c)
-        if (a.Items[c].size() != b.Items[c].size()
-            || std::memcmp(a.Items[c].data(), b.Items[c].data(), a.Items[c].size() * sizeof(double)) != 0)
-            return false;
-    return true;
+    return a.Name == b.Name && a.Comment == b.Comment && a.Left == b.Left && a.Top == b.Top && SameItems(a, b);
 }
 
 } // namespace
@@ -104,23 +96,32 @@ void TForm1::RunInPlace(const TInPlaceCommand& command)
     const std::optional<TAnswers> answers = AskAnswers(command.Ask, matrix);
     if (!answers)
         return;
-    const TSimpMatrix before = matrix.Data;
-    {
-        TBusy busy(platform_);
-        command.Run(matrix, *answers);
+    // The state before is the step that undoes the command.
+    const int index = MatrixList.IndexOfObject(&matrix);
+    const QString name = ItemStepName(command.Item, GetActiveTitle());
+    TTileState before = TileState(index, true);
+    try {
+        {
+            TBusy busy(platform_);
+            command.Run(matrix, *answers);
+        }
+        const bool failed = command.ErrorTest && matrix.HasError(false);
+        if (failed)
+            matrix.ShowError();
+        ShowInGrid(matrix, grid);
+        // A changed matrix is unsaved work.
+        if (!SameContent(before.Data, matrix.Data))
+            Modified = true;
+        if (!failed && command.Check == TCheck::Inverse) {
+            TMatrix original;
+            original.Data = before.Data;
+            WarnIfInverseLost(platform_, original, matrix);
+        }
+    } catch (...) {
+        RecordTileChange(index, std::move(before), name);
+        throw;
     }
-    const bool failed = command.ErrorTest && matrix.HasError(false);
-    if (failed)
-        matrix.ShowError();
-    ShowInGrid(matrix, grid);
-    // A changed matrix is unsaved work.
-    if (!SameContent(before, matrix.Data))
-        Modified = true;
-    if (!failed && command.Check == TCheck::Inverse) {
-        TMatrix original;
-        original.Data = before;
-        WarnIfInverseLost(platform_, original, matrix);
-    }
+    RecordTileChange(index, std::move(before), name);
 }
 
 void TForm1::RunNewTile(const TNewTileCommand& command)
@@ -141,7 +142,9 @@ void TForm1::RunNewTile(const TNewTileCommand& command)
     }
     if (!result)
         return;
-    AddMatrixTile(result.get(), FillHint(command.Hint, title, *answers), true);
+    // The new tile's step is named after the command that made it.
+    const QString step = MenuItem(QString::fromLatin1(command.Item))->text();
+    AddMatrixTile(result.get(), FillHint(command.Hint, title, *answers), true, step);
     if (command.Check == TCheck::Inverse)
         WarnIfInverseLost(platform_, matrix, *result);
 }
@@ -164,7 +167,8 @@ void TForm1::RunWithSecond(const TTwoMatrixCommand& command)
         return;
     }
     if (result)
-        AddMatrixTile(result.get(), FillHint(command.Hint, title, {}, name2), true);
+        AddMatrixTile(result.get(), FillHint(command.Hint, title, {}, name2), true,
+                      MenuItem(QString::fromLatin1(command.Item))->text());
 }
 
 void TForm1::N5Click()

@@ -14,6 +14,7 @@
 #include "Platform.h"
 #include "PrivateFolder.h"
 #include "Surface.h"
+#include "UndoHistory.h"
 
 namespace {
 
@@ -83,6 +84,8 @@ void TForm1::LoadWorksheet(const QString& path)
         chosen = *answer;
     }
     FileName = chosen;
+    // What a file brings is no step of its own; "Подгрузить..." makes it one.
+    const TUndoHistory::TPause noSteps(*history_);
     // Whatever the name's extension, the worksheet file beside it is read.
     const QString worksheet = WithExtension(chosen, kWorksheetExt);
 
@@ -115,6 +118,8 @@ void TForm1::N42Click()
     if (AskSave() == TAnswer::Cancel)
         return;
     N27Click();
+    // A new worksheet has no history.
+    history_->Clear();
     FileName = kNewName;
     ShowFileName(kNewName);
     Modified = false;
@@ -129,13 +134,27 @@ void TForm1::N38Click()
     if (!chosen)
         return;
     N27Click();
+    // The loaded worksheet starts a history of its own.
+    history_->Clear();
     LoadWorksheet(*chosen);
     Modified = false;
 }
 
 void TForm1::N41Click()
 {
-    LoadWorksheet(QString());
+    // Whatever the file added, also when reading it failed halfway, is one step.
+    const int firstTile = MatrixList.Count();
+    const int firstLabel = LabelList.Count();
+    const auto record = [&] {
+        RecordAdded(firstTile, firstLabel, ItemStepName("N41", FileNamePart(FileName)));
+    };
+    try {
+        LoadWorksheet(QString());
+    } catch (...) {
+        record();
+        throw;
+    }
+    record();
     Modified = true;
 }
 
@@ -155,6 +174,7 @@ void TForm1::FormShow()
     // The test looks at the name itself; the load reads the ".hws" beside it.
     if (!FileName.isEmpty() && QFileInfo(FileName).isFile())
         LoadWorksheet(FileName);
+    history_->Clear();
     Modified = false;
 }
 

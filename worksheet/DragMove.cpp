@@ -8,6 +8,8 @@
 
 namespace {
 
+int followers = 0;
+
 // Lives on the target while it is being moved. The press holds the mouse for
 // the widget that was pressed (the panel or its label), so the application
 // filter sees every move and the release, whichever of them receives them.
@@ -17,7 +19,9 @@ public:
         : QObject(target), target_(target), start_(target->pos()), press_(globalPress), done_(std::move(done))
     {
         qApp->installEventFilter(this);
+        ++followers;
     }
+    ~TMouseFollower() override { Stop(); }
 
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override
@@ -29,7 +33,7 @@ protected:
             target_->move(start_ + (static_cast<QMouseEvent*>(event)->globalPosition() - press_).toPoint());
             return true;
         case QEvent::MouseButtonRelease: {
-            qApp->removeEventFilter(this);
+            Stop();
             // Nothing scrolls to the left of or above the surface's origin.
             target_->move(std::max(target_->x(), 0), std::max(target_->y(), 0));
             auto done = std::move(done_);
@@ -47,10 +51,21 @@ protected:
     }
 
 private:
+    void Stop()
+    {
+        if (stopped_)
+            return;
+        stopped_ = true;
+        if (qApp)
+            qApp->removeEventFilter(this);
+        --followers;
+    }
+
     QWidget* target_;
     QPoint start_;
     QPointF press_;
     std::function<void()> done_;
+    bool stopped_ = false;
 };
 
 } // namespace
@@ -58,4 +73,9 @@ private:
 void FollowMouse(QWidget* target, QPointF globalPress, std::function<void()> done)
 {
     new TMouseFollower(target, globalPress, std::move(done));
+}
+
+bool MouseFollowing()
+{
+    return followers > 0;
 }

@@ -10,3 +10,6 @@
 class QWidget;
 
 void FollowMouse(QWidget* target, QPointF globalPress, std::function<void()> done);
+
+// Whether a widget follows the mouse now (from the press until the release).
+bool MouseFollowing();

@@ -9,6 +9,8 @@
 #include "NumberText.h"
 #include "Platform.h"
 #include "TilePanel.h"
+#include "UndoHistory.h"
+#include "UndoSteps.h"
 
 namespace {
 constexpr int kTextLimit = 255;
@@ -26,11 +28,15 @@ int32_t AskCount(TPlatform& platform, const QString& prompt, int current)
 void TForm1::N2Click()
 {
     TMatrixGrid* grid = ActiveGrid();
-    grid->SetEditing(true);
-    EnterEditState();
-    TMatrix& matrix = *grid->Matrix;
-    matrix.SetSize(grid->ColCount(), grid->RowCount());
-    ShowInGrid(matrix, grid);
+    // Everything until "Cохранить" is one step, undone as a whole.
+    history_->BeginEdit(ItemStepName("N2", ActiveTile()->Title()));
+    ChangeTile(grid, "N2", [&] {
+        grid->SetEditing(true);
+        EnterEditState();
+        TMatrix& matrix = *grid->Matrix;
+        matrix.SetSize(grid->ColCount(), grid->RowCount());
+        ShowInGrid(matrix, grid);
+    });
     Modified = true;
 }
 
@@ -44,16 +50,30 @@ void TForm1::C1Click()
                              QStringLiteral("Внимание!"), TMsgIcon::Information);
         return;
     }
-    grid->SetEditing(false);
-    EnterNormalState();
-    TMatrix& matrix = *grid->Matrix;
-    ReadFromGrid(matrix, grid);
-    ShowInGrid(matrix, grid);
+    // The edit ends here, also when a cell does not read back.
+    try {
+        ChangeTile(grid, "C1", [&] {
+            grid->SetEditing(false);
+            EnterNormalState();
+            TMatrix& matrix = *grid->Matrix;
+            ReadFromGrid(matrix, grid);
+            ShowInGrid(matrix, grid);
+        });
+    } catch (...) {
+        history_->EndEdit();
+        throw;
+    }
+    history_->EndEdit();
 }
 
 void TForm1::N1Click()
 {
     TMatrixGrid* grid = ActiveGrid();
+    ChangeTile(grid, "N1", [&] { Resize(grid); });
+}
+
+void TForm1::Resize(TMatrixGrid* grid)
+{
     TMatrix& matrix = *grid->Matrix;
     ReadFromGrid(matrix, grid);
     // The grid takes the new column count before the row prompt shows; a
@@ -79,59 +99,74 @@ void TForm1::N1Click()
 void TForm1::N4Click()
 {
     TMatrixGrid* grid = ActiveGrid();
-    const QString answer = platform_.InputBox(QStringLiteral("Заполнение матрицы"), QStringLiteral("Элемент"),
-                                              QStringLiteral("0"));
-    grid->Matrix->Fill(ReadReal(answer.toStdString(), GridDecimalSeparator()));
-    ShowInGrid(*grid->Matrix, grid);
+    ChangeTile(grid, "N4", [&] {
+        const QString answer = platform_.InputBox(QStringLiteral("Заполнение матрицы"), QStringLiteral("Элемент"),
+                                                  QStringLiteral("0"));
+        grid->Matrix->Fill(ReadReal(answer.toStdString(), GridDecimalSeparator()));
+        ShowInGrid(*grid->Matrix, grid);
+    });
 }
 
 void TForm1::N24Click()
 {
     TMatrixGrid* grid = ActiveGrid();
-    TMatrix& matrix = *grid->Matrix;
-    matrix.MakeIdentity();
-    if (matrix.HasError(false)) {
-        matrix.ShowError();
-        return;
-    }
-    ShowInGrid(matrix, grid);
+    ChangeTile(grid, "N24", [&] {
+        TMatrix& matrix = *grid->Matrix;
+        matrix.MakeIdentity();
+        if (matrix.HasError(false)) {
+            matrix.ShowError();
+            return;
+        }
+        ShowInGrid(matrix, grid);
+    });
 }
 
 void TForm1::N25Click()
 {
     TMatrixGrid* grid = ActiveGrid();
-    grid->Matrix->Fill(0.0);
-    ShowInGrid(*grid->Matrix, grid);
+    ChangeTile(grid, "N25", [&] {
+        grid->Matrix->Fill(0.0);
+        ShowInGrid(*grid->Matrix, grid);
+    });
 }
 
 void TForm1::N46Click()
 {
     TMatrixGrid* grid = ActiveGrid();
-    TMatrix& matrix = *grid->Matrix;
-    if (const std::optional<QString> path = platform_.OpenFileName(QStringLiteral("Текстовые файлы|*.txt"))) {
-        TBusy busy(platform_);
-        matrix.LoadFromText(path->toStdString());
-    }
-    if (matrix.HasError(false))
-        matrix.ShowError();
-    ShowInGrid(matrix, grid);
+    ChangeTile(grid, "N46", [&] {
+        TMatrix& matrix = *grid->Matrix;
+        if (const std::optional<QString> path = platform_.OpenFileName(QStringLiteral("Текстовые файлы|*.txt"))) {
+            TBusy busy(platform_);
+            matrix.LoadFromText(path->toStdString());
+        }
+        if (matrix.HasError(false))
+            matrix.ShowError();
+        ShowInGrid(matrix, grid);
+    });
 }
 
 void TForm1::N43Click()
 {
     TMatrixGrid* grid = ActiveGrid();
-    TMatrix& matrix = *grid->Matrix;
-    const QString comment = platform_.InputBox(QStringLiteral("Новый комментарий"),
-                                               QStringLiteral("Введите новый комментарий"),
-                                               QString::fromStdString(matrix.Data.Comment));
-    matrix.Data.Comment = comment.left(kTextLimit).toStdString();
-    grid->setStatusTip(comment);
-    Modified = true;
+    ChangeTile(grid, "N43", [&] {
+        TMatrix& matrix = *grid->Matrix;
+        const QString comment = platform_.InputBox(QStringLiteral("Новый комментарий"),
+                                                   QStringLiteral("Введите новый комментарий"),
+                                                   QString::fromStdString(matrix.Data.Comment));
+        matrix.Data.Comment = comment.left(kTextLimit).toStdString();
+        grid->setStatusTip(comment);
+        Modified = true;
+    });
 }
 
 void TForm1::N12Click()
 {
     TTilePanel* tile = ActiveTile();
+    ChangeTile(tile->Grid(), "N12", [&] { Rename(tile); });
+}
+
+void TForm1::Rename(TTilePanel* tile)
+{
     TMatrixGrid* grid = tile->Grid();
     TMatrix& matrix = *grid->Matrix;
     const QString name = platform_.InputBox(QStringLiteral("Переименование"), QStringLiteral("Введите новое название"),
@@ -151,10 +186,14 @@ void TForm1::N12Click()
 void TForm1::N11Click()
 {
     TTilePanel* tile = ActiveTile();
-    TMatrix* matrix = tile->Grid()->Matrix;
-    MatrixList.Delete(MatrixList.IndexOfObject(matrix));
-    delete matrix;
-    delete tile;
+    const QString name = ItemStepName("N11", tile->Title());
+    // Deleting the tile being edited ends its edit: the edit is one step,
+    // the deletion another.
+    if (tile->Grid()->Editing())
+        history_->EndEdit();
+    std::vector<TItemSlot> removed;
+    removed.push_back(TakeTile(MatrixList.IndexOfObject(tile->Grid()->Matrix)));
     Modified = true;
     KeepFocus();
+    RecordRemoved(std::move(removed), name);
 }

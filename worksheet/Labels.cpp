@@ -10,6 +10,7 @@
 #include "Platform.h"
 #include "Surface.h"
 #include "TextLabel.h"
+#include "UndoSteps.h"
 
 TPressLabel* TForm1::NewLabelPanel()
 {
@@ -50,6 +51,7 @@ void TForm1::AddTextLabel(bool atCursor, const QString& text)
     LabelList.Add(panel->text(), panel.get());
     panel.release();
     Modified = true;
+    RecordAdded(MatrixList.Count(), LabelList.Count() - 1, StepName(QStringLiteral("Добавить"), caption));
 }
 
 void TForm1::AddLabelRecord(const TLabelRec& record)
@@ -74,25 +76,41 @@ QSize TForm1::LabelSize(const QString& text) const
 void TForm1::MoveDel(TPressLabel* label, Qt::MouseButton button, QPointF globalPress)
 {
     if (button == Qt::LeftButton) {
-        FollowMouse(label, globalPress, {});
+        // A drag is one step; a press that moves nothing is none.
+        const int index = LabelList.IndexOfObject(label);
+        std::function<void()> done;
+        if (index >= 0)
+            done = [this, label, before = LabelState(index)] {
+                Guarded([&] {
+                    RecordLabelChange(LabelList.IndexOfObject(label), before,
+                                      StepName(QStringLiteral("Переместить"), before.Text));
+                });
+            };
+        FollowMouse(label, globalPress, std::move(done));
         Modified = true;
         return;
     }
-    LabelList.Delete(LabelList.IndexOfObject(label));
-    // The press is still being delivered to the label: let it go afterwards.
-    label->hide();
-    label->deleteLater();
+    // The press is still being delivered to the label: it goes afterwards.
+    TItemSlot slot = TakeLabel(LabelList.IndexOfObject(label));
     Modified = true;
+    const QString name = StepName(QStringLiteral("Удалить"), slot.Label.Text);
+    std::vector<TItemSlot> removed;
+    removed.push_back(std::move(slot));
+    RecordRemoved(std::move(removed), name);
 }
 
 void TForm1::Panel2DblClick(TPressLabel* label)
 {
+    const int index = LabelList.IndexOfObject(label);
+    const std::optional<TLabelState> before = index >= 0 ? std::optional(LabelState(index)) : std::nullopt;
     const QString text = platform_.InputBox(QStringLiteral("Редактирование"), QStringLiteral("Введите новый текст"),
                                             label->text());
     label->setText(text);
     LabelList[LabelList.IndexOfObject(label)].String = label->text();
     const QSize size = LabelSize(label->text());
     label->resize(size);
+    if (before)
+        RecordLabelChange(index, *before, StepName(QStringLiteral("Изменить текст"), before->Text));
 }
 
 void TForm1::N29Click()

@@ -17,6 +17,8 @@
 #include "Matrix.h"
 #include "Platform.h"
 #include "Surface.h"
+#include "UndoHistory.h"
+#include "UndoSteps.h"
 
 QString FileNamePart(const QString& path)
 {
@@ -53,6 +55,7 @@ TForm1::TForm1(TPlatform& platform, TMatrixPicker picker) : platform_(platform),
     setStatusBar(SB);
 
     BuildMenus();
+    ConnectUndo();
 
     connect(qApp, &QApplication::focusChanged, this, &TForm1::OnFocusChanged);
 }
@@ -183,13 +186,20 @@ void TForm1::PopupMenu3Popup()
 
 void TForm1::N27Click()
 {
+    // The tile being edited goes too: its edit is a step of its own. The
+    // step of clearing keeps every tile and label with its place.
+    history_->EndEdit();
+    std::vector<TItemSlot> removed;
+    for (int i = LabelList.Count() - 1; i >= 0; --i)
+        removed.push_back(TakeLabel(i));
+    for (int i = MatrixList.Count() - 1; i >= 0; --i)
+        removed.push_back(TakeTile(i));
+    // Labels on their way out go now, with anything else left on the surface.
     for (QWidget* item : surface_->AllItems())
         delete item;
-    DeleteMatrices();
-    MatrixList.Clear();
-    LabelList.Clear();
     Modified = true;
     KeepFocus();
+    RecordRemoved(std::move(removed), QStringLiteral("Очистить"));
 }
 
 void TForm1::KeepFocus()

@@ -5,8 +5,10 @@
 #include <QMainWindow>
 
 #include <functional>
+#include <memory>
 #include <optional>
 #include <span>
+#include <vector>
 
 #include "LabelRec.h"
 #include "MenuTable.h"
@@ -25,6 +27,10 @@ class TPressLabel;
 class TSurface;
 class TTilePanel;
 class TForm1;
+class TUndoHistory;
+struct TItemSlot;
+struct TLabelState;
+struct TTileState;
 struct TAnswers;
 struct TInPlaceCommand;
 struct TNewTileCommand;
@@ -75,8 +81,9 @@ public:
     void KeepFocus();
     void PopupMenu3Popup();
 
-    // Tiles
-    void AddMatrixTile(const TMatrix* matrix, const QString& hint, bool forceName);
+    // Tiles. `command` names the step that undoes the new tile ("Добавить"
+    // when empty).
+    void AddMatrixTile(const TMatrix* matrix, const QString& hint, bool forceName, const QString& command = {});
     QPoint CursorToClient(QPoint screen) const;
     TMatrixGrid* ActiveGrid() const;
     TTilePanel* ActiveTile() const;
@@ -130,6 +137,22 @@ public:
     void N60Click();
     void DropMatrixFiles(const QStringList& paths, QPoint at);
 
+    // Undo and redo (UndoWorksheet.cpp): "Отменить", "Повторить", the
+    // history, and the worksheet's side of the recorded steps. A tile or a
+    // label is named by its place in MatrixList or LabelList.
+    void N62Click();
+    void N63Click();
+    TUndoHistory& History() const { return *history_; }
+    TTilePanel* TileOf(const TMatrix* matrix) const;
+    TTileState TileState(int index, bool withItems) const;
+    void SwapTileState(int index, TTileState& state);
+    TLabelState LabelState(int index) const;
+    void SwapLabelState(int index, TLabelState& state);
+    TItemSlot TakeTile(int index);
+    void PutTile(TItemSlot& slot);
+    TItemSlot TakeLabel(int index);
+    void PutLabel(TItemSlot& slot);
+
     // Runs a user command inside the platform's guard.
     bool Guarded(const std::function<void()>& command) const;
 
@@ -174,12 +197,35 @@ private:
     bool ItemReachable(const QAction* item) const;
     void EnterEditState();
     void EnterNormalState();
+    void Resize(TMatrixGrid* grid);
+    void Rename(TTilePanel* tile);
     // The answers a computation asks for; none when a line number is refused.
     std::optional<TAnswers> AskAnswers(TAsk ask, TMatrix& matrix);
     void OnFocusChanged(QWidget* old, QWidget* now);
-    void EndTileMove(TTilePanel* panel);
+    void EndTileMove(TTilePanel* panel, const std::optional<TTileState>& before);
     TPressLabel* NewLabelPanel();
     void DeleteMatrices();
+
+    // Recording undo steps (UndoWorksheet.cpp).
+    void ConnectUndo();
+    void UpdateUndoItems();
+    // A step's name: the command without its "..." and the name in «».
+    static QString StepName(const QString& command, const QString& name);
+    QString ItemStepName(const char* item, const QString& name) const;
+    // Runs `change` on the tile of `grid` and records what it changed as one
+    // step, also when it ends in an error. Inside an edit, a change that
+    // follows a recorded change of the same tile is covered by that one.
+    void ChangeTile(TMatrixGrid* grid, const char* item, const std::function<void()>& change);
+    void RecordTileChange(int index, TTileState before, const QString& name);
+    void RecordLabelChange(int index, const TLabelState& before, const QString& name);
+    // Tiles from firstTile and labels from firstLabel on, all just added.
+    void RecordAdded(int firstTile, int firstLabel, const QString& name);
+    void RecordRemoved(std::vector<TItemSlot> items, const QString& name);
+    bool TileMatches(int index, const TTileState& state) const;
+    void PlaceInStack(QWidget* item, int z);
+    // A tile's widgets for `matrix`, hidden, with their handlers: nothing is
+    // asked and the mouse is not read.
+    std::unique_ptr<TTilePanel> NewTile(TMatrix* matrix, const QString& title, const QString& hint);
 
     TPlatform& platform_;
     TMatrixPicker picker_;
@@ -189,6 +235,7 @@ private:
     QHash<const QAction*, QAction*> parentItems_;   // item -> its submenu item
     QList<QAction*> tileShortcuts_;                 // carried by every tile grid
     bool inExitGuard_ = false;
+    std::unique_ptr<TUndoHistory> history_;
 };
 
 // The file-name part of a path: the text after its last "\", "/" or ":".

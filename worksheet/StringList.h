@@ -20,6 +20,13 @@ public:
     Entry& operator[](int i) { return entries_[Checked(i)]; }
 
     void Add(const QString& s, T* o) { entries_.push_back({s, o}); }
+    // Puts an entry back at index i (0 to Count).
+    void Insert(int i, const QString& s, T* o)
+    {
+        if (i < 0 || i > Count())
+            throw EListError(i);
+        entries_.insert(entries_.begin() + i, Entry{s, o});
+    }
     void Delete(int i) { entries_.erase(entries_.begin() + Checked(i)); }
     void Clear() { entries_.clear(); }
 

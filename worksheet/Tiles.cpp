@@ -15,6 +15,7 @@
 #include "Platform.h"
 #include "Surface.h"
 #include "TilePanel.h"
+#include "UndoSteps.h"
 
 namespace {
 constexpr int kTextLimit = 255;
@@ -25,38 +26,70 @@ std::string Limited(const QString& text)
 }
 } // namespace
 
-void TForm1::AddMatrixTile(const TMatrix* matrix, const QString& hint, bool forceName)
+void TForm1::AddMatrixTile(const TMatrix* matrix, const QString& hint, bool forceName, const QString& command)
 {
-    // Until it is listed the tile is ours to take back if a step fails.
-    auto panel = std::make_unique<TTilePanel>(surface_);
-    panel->hide();
-    panel->resize(86, 73);
     auto tileMatrix = std::make_unique<TMatrix>();
-
-    auto* label = new TPressLabel(panel.get());
-    label->setGeometry(2, 2, 53, 17);
-    panel->SetNameLabel(label);
-
+    QString title;
     const bool askName = !matrix || matrix->Data.Name.empty() || forceName;
     if (matrix) {
         tileMatrix->Assign(*matrix, false, false);
         if (!matrix->Data.Name.empty())
-            panel->SetTitle(QString::fromStdString(matrix->Data.Name));
+            title = QString::fromStdString(matrix->Data.Name);
     }
     if (askName) {
-        panel->SetTitle(platform_.InputBox(QStringLiteral("Название матрицы"),
-                                           QStringLiteral("Введите название матрицы"), QString()));
-        tileMatrix->Data.Name = Limited(panel->Title());
+        title = platform_.InputBox(QStringLiteral("Название матрицы"), QStringLiteral("Введите название матрицы"),
+                                   QString());
+        tileMatrix->Data.Name = Limited(title);
     }
+    if (!matrix) {
+        tileMatrix->SetSize(2, 2);
+        tileMatrix->Data.Name = Limited(title);
+    }
+
+    QString gridHint = hint;
+    if (gridHint.isEmpty())
+        gridHint = QString::fromStdString(tileMatrix->Data.Comment);
+    if (gridHint.isEmpty())
+        gridHint = QStringLiteral("Матрица \"") + QString::fromStdString(tileMatrix->Data.Name) + u'"';
+    tileMatrix->Data.Comment = Limited(gridHint);
+
+    // Until it is listed the tile is ours to take back if a step fails.
+    std::unique_ptr<TTilePanel> panel = NewTile(tileMatrix.get(), title, gridHint);
+
+    const QPoint cursor = platform_.CursorPos();
+    if (tileMatrix->Data.Left == 0 && tileMatrix->Data.Top == 0) {
+        const QPoint place = CursorToClient(cursor);
+        tileMatrix->Data.Left = place.x();
+        tileMatrix->Data.Top = place.y();
+    }
+    panel->move(tileMatrix->Data.Left, tileMatrix->Data.Top);
+    panel->show();
+
+    ShowInGrid(*tileMatrix, panel->Grid());
+
+    MatrixList.Add(panel->Title(), tileMatrix.get());
+    panel.release();
+    tileMatrix.release();
+    Modified = true;
+    RecordAdded(MatrixList.Count() - 1, LabelList.Count(),
+                StepName(command.isEmpty() ? QStringLiteral("Добавить") : command, title));
+}
+
+std::unique_ptr<TTilePanel> TForm1::NewTile(TMatrix* matrix, const QString& title, const QString& hint)
+{
+    auto panel = std::make_unique<TTilePanel>(surface_);
+    panel->hide();
+    panel->resize(86, 73);
+
+    auto* label = new TPressLabel(panel.get());
+    label->setGeometry(2, 2, 53, 17);
+    panel->SetNameLabel(label);
+    panel->SetTitle(title);
     TTilePanel* tile = panel.get();
     panel->OnMousePress = [this, tile](QMouseEvent* e) { Guarded([&] { OnlyMove(tile, e->globalPosition()); }); };
     label->OnMousePress = [this, tile](QMouseEvent* e) {
         Guarded([&] { Label1MouseDown(tile, e->globalPosition()); });
     };
-    if (!matrix) {
-        tileMatrix->SetSize(2, 2);
-        tileMatrix->Data.Name = Limited(panel->Title());
-    }
 
     auto* grid = new TMatrixGrid(panel.get());
     grid->setGeometry(0, 16, 85, 49);
@@ -68,32 +101,9 @@ void TForm1::AddMatrixTile(const TMatrix* matrix, const QString& hint, bool forc
     };
     panel->SetGrid(grid);
     ClearSelection(grid);
-
-    QString gridHint = hint;
-    if (gridHint.isEmpty())
-        gridHint = QString::fromStdString(tileMatrix->Data.Comment);
-    if (gridHint.isEmpty())
-        gridHint = QStringLiteral("Матрица \"") + QString::fromStdString(tileMatrix->Data.Name) + u'"';
-    grid->setStatusTip(gridHint);
-    tileMatrix->Data.Comment = Limited(gridHint);
-
-    grid->Matrix = tileMatrix.get();
-
-    const QPoint cursor = platform_.CursorPos();
-    if (tileMatrix->Data.Left == 0 && tileMatrix->Data.Top == 0) {
-        const QPoint place = CursorToClient(cursor);
-        tileMatrix->Data.Left = place.x();
-        tileMatrix->Data.Top = place.y();
-    }
-    panel->move(tileMatrix->Data.Left, tileMatrix->Data.Top);
-    panel->show();
-
-    ShowInGrid(*tileMatrix, grid);
-
-    MatrixList.Add(panel->Title(), tileMatrix.get());
-    panel.release();
-    tileMatrix.release();
-    Modified = true;
+    grid->setStatusTip(hint);
+    grid->Matrix = matrix;
+    return panel;
 }
 
 QPoint TForm1::CursorToClient(QPoint screen) const
@@ -145,8 +155,13 @@ void TForm1::N28Click()
 
 void TForm1::OnlyMove(TTilePanel* panel, QPointF globalPress)
 {
-    FollowMouse(panel, globalPress, [this, panel] {
-        Guarded([&] { EndTileMove(panel); });
+    // A drag is one step: the panel's place and the matrix's stored position.
+    const int index = MatrixList.IndexOfObject(panel->Grid() ? panel->Grid()->Matrix : nullptr);
+    std::optional<TTileState> before;
+    if (index >= 0)
+        before = TileState(index, false);
+    FollowMouse(panel, globalPress, [this, panel, before] {
+        Guarded([&] { EndTileMove(panel, before); });
     });
 }
 
@@ -156,13 +171,18 @@ void TForm1::Label1MouseDown(TTilePanel* panel, QPointF globalPress)
     OnlyMove(panel, globalPress);
 }
 
-void TForm1::EndTileMove(TTilePanel* panel)
+void TForm1::EndTileMove(TTilePanel* panel, const std::optional<TTileState>& before)
 {
-    if (TMatrix* matrix = panel->Grid() ? panel->Grid()->Matrix : nullptr) {
+    TMatrix* matrix = panel->Grid() ? panel->Grid()->Matrix : nullptr;
+    if (matrix) {
         matrix->Data.Left = panel->x();
         matrix->Data.Top = panel->y();
     }
     Modified = true;
+    // A press that moves nothing is no step.
+    if (before)
+        RecordTileChange(MatrixList.IndexOfObject(matrix), *before,
+                         StepName(QStringLiteral("Переместить"), panel->Title()));
 }
 
 void TForm1::tKeyPress(QChar& key)

@@ -21,8 +21,8 @@ const TRow kPopupMenu3[] = {
     {"N60", "N26", "Матрицу из буфера обмена", "Ctrl+V", &TForm1::N60Click},
     {"N27", nullptr, "Очистить", "", &TForm1::N27Click},
     {"N61", nullptr, "-", "", nullptr},
-    {"N62", nullptr, "Отменить", "Ctrl+Z", nullptr},
-    {"N63", nullptr, "Повторить", "Ctrl+Y", nullptr},
+    {"N62", nullptr, "Отменить", "Ctrl+Z", &TForm1::N62Click},
+    {"N63", nullptr, "Повторить", "Ctrl+Y", &TForm1::N63Click},
 };
 
 // MainMenu1, menu "Файл" (N36), merged into the frame's menu bar.

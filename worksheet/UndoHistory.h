@@ -1,0 +1,103 @@
+#pragma once
+// A worksheet's history on Qt's undo stack. A step is recorded after it has
+// been done, so the stack skips its first redo. The history keeps at most
+// kStepLimit steps and kByteLimit bytes of recorded data; past either, the
+// oldest steps go. While a tile is edited, what is recorded gathers into one
+// open step that joins the history when the edit ends; until then there is
+// nothing to undo or redo.
+
+#include <QObject>
+#include <QUndoStack>
+
+#include <memory>
+#include <vector>
+
+// One recorded change, done when it is recorded.
+class TUndoAction {
+public:
+    virtual ~TUndoAction() = default;
+    virtual void Undo() = 0;
+    virtual void Redo() = 0;
+    // The recorded data it holds now, its own bookkeeping included.
+    virtual qint64 Bytes() const = 0;
+};
+
+// Several changes as one: redone in order, undone in reverse order.
+class TUndoGroup : public TUndoAction {
+public:
+    void Add(std::unique_ptr<TUndoAction> part) { parts_.push_back(std::move(part)); }
+    bool IsEmpty() const { return parts_.empty(); }
+    TUndoAction* Last() const { return parts_.empty() ? nullptr : parts_.back().get(); }
+
+    void Undo() override;
+    void Redo() override;
+    qint64 Bytes() const override;
+
+private:
+    std::vector<std::unique_ptr<TUndoAction>> parts_;
+};
+
+class TUndoHistory : public QObject {
+    Q_OBJECT
+public:
+    static constexpr int kStepLimit = 1000;
+    static constexpr qint64 kByteLimit = qint64(256) << 20;
+
+    TUndoHistory();
+    ~TUndoHistory() override;
+
+    void SetByteLimit(qint64 bytes) { byteLimit_ = bytes; }
+    qint64 ByteLimit() const { return byteLimit_; }
+
+    // A new step named `text`, or a part of the open edit. Nothing is kept
+    // while the history is paused.
+    void Record(std::unique_ptr<TUndoAction> action, const QString& text);
+
+    // The edit named `text` gathers what is recorded until EndEdit, which
+    // records it as one step (none when nothing was recorded).
+    void BeginEdit(const QString& text);
+    void EndEdit();
+    bool InEdit() const { return edit_ != nullptr; }
+    // The last part recorded in the open edit, or nullptr.
+    const TUndoAction* LastOfEdit() const { return edit_ ? edit_->Last() : nullptr; }
+
+    bool CanUndo() const;
+    bool CanRedo() const;
+    QString UndoText() const { return stack_.undoText(); }
+    QString RedoText() const { return stack_.redoText(); }
+    void Undo();
+    void Redo();
+    // Forgets every step and the open edit.
+    void Clear();
+
+    int Count() const { return stack_.count(); }
+    int Index() const { return stack_.index(); }
+    // The recorded data of every step, done or undone.
+    qint64 Bytes() const;
+
+    // While a pause lives, nothing is recorded (loading a file is no step).
+    class TPause {
+    public:
+        explicit TPause(TUndoHistory& history) : history_(history) { ++history_.paused_; }
+        ~TPause() { --history_.paused_; }
+        TPause(const TPause&) = delete;
+        TPause& operator=(const TPause&) = delete;
+
+    private:
+        TUndoHistory& history_;
+    };
+
+signals:
+    // The steps, the position among them or the open edit changed.
+    void Changed();
+
+private:
+    void Push(std::unique_ptr<TUndoAction> action, const QString& text);
+    void KeepWithinBytes();
+
+    QUndoStack stack_;
+    qint64 byteLimit_ = kByteLimit;
+    int paused_ = 0;
+    std::unique_ptr<TUndoGroup> edit_;
+    QString editText_;
+};
