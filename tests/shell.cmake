@@ -18,3 +18,7 @@ elseif(CMAKE_SYSTEM_NAME STREQUAL "Linux")
 else()
   message(STATUS "xvfb-run not found: the start-up smoke test is left out")
 endif()
+
+# Not a test: the README's screenshots from the real windows (scripts/screenshots.sh).
+add_executable(make_screenshots tools/make_screenshots.cpp)
+target_link_libraries(make_screenshots PRIVATE shell)
