@@ -17,6 +17,7 @@
 
 #include "ClipboardFigures.h"
 #include "CommandFigures.h"
+#include "UndoFigures.h"
 #include "GridIO.h"
 #include "MainUnit.h"
 #include "Matrix.h"
@@ -179,6 +180,7 @@ int main(int argc, char** argv)
                 rounded ? "three digits" : "unexpected");
 
     CommandFigures();
+    UndoFigures();
     ClipboardFigures();
     WorksheetFileFigures();
     return 0;

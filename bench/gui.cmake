@@ -1,3 +1,4 @@
 # A worksheet tile for a large matrix: build, show and read back (offscreen).
-add_executable(bench_gui bench_gui.cpp CommandFigures.h CommandFigures.cpp ClipboardFigures.h ClipboardFigures.cpp)
+add_executable(bench_gui bench_gui.cpp CommandFigures.h CommandFigures.cpp ClipboardFigures.h ClipboardFigures.cpp
+  UndoFigures.h UndoFigures.cpp)
 target_link_libraries(bench_gui PRIVATE worksheet platform matrix Qt6::Widgets)

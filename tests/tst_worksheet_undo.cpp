@@ -219,6 +219,26 @@ private slots:
                 f.Trigger(command.Item);
             }) << " «A»" << command.Item << TScript();
 
+        // Commands that undo themselves keep no elements: a shape that is not
+        // square, a NaN and a negative zero come back all the same.
+        const TScript odd = [](TTileMenuFixture& f) {
+            TMatrix m = TWorksheetFixture::Make(QStringLiteral("C"), 3, 2, {qQNaN(), -0.0, 1e-310, 4, 5, -6});
+            m.Data.Comment = "свой";
+            f.AddFocused(std::move(m), {300, 120});
+            f.sheet->History().Clear();
+        };
+        QTest::newRow("N8, 3 x 2") << TScript([](TTileMenuFixture& f) { f.Trigger("N8"); }) << " «C»" << "N8" << odd;
+        QTest::newRow("N33, 3 x 2") << TScript([](TTileMenuFixture& f) {
+            f.platform.QueueInput(QStringLiteral("3"));
+            f.platform.QueueInput(QStringLiteral("1"));
+            f.Trigger("N33");
+        }) << " «C»" << "N33" << odd;
+        QTest::newRow("N32, 3 x 2") << TScript([](TTileMenuFixture& f) {
+            f.platform.QueueInput(QStringLiteral("2"));
+            f.platform.QueueInput(QStringLiteral("1"));
+            f.Trigger("N32");
+        }) << " «C»" << "N32" << odd;
+
         QTest::newRow("edit: typed cells") << Edit([](TTileMenuFixture& f) {
             TMatrixGrid* grid = f.TileOf(f.sheet->MatrixList[0].Object)->Grid();
             grid->Cells()->SetCellText(1, 0, QStringLiteral("-7,25"));
@@ -664,6 +684,22 @@ private slots:
         QVERIFY(focused && f.sheet->SubWindow()->isAncestorOf(focused));
         QTest::keyClick(focused, Qt::Key_Y, Qt::ControlModifier);
         QCOMPARE(f.sheet->MatrixList.Count(), 1);
+    }
+
+    void waitsForTheMouse()
+    {
+        SetUp();
+        f.platform.QueueInput(QStringLiteral("Z"));
+        f.Trigger("N12");
+        const QStringList renamed = Snapshot();
+        // A tile that follows the mouse is not taken away or moved under it.
+        QWidget* name = Tile(0)->NameLabel();
+        QTest::mousePress(name, Qt::LeftButton, {}, QPoint(2, 2));
+        Undo()->trigger();
+        QCOMPARE(Snapshot(), renamed);
+        QTest::mouseRelease(name, Qt::LeftButton, {}, QPoint(2, 2));
+        Undo()->trigger();
+        QCOMPARE(Tile(0)->Title(), QStringLiteral("A"));
     }
 
     void modified()

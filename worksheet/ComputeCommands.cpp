@@ -118,10 +118,11 @@ void TForm1::RunInPlace(const TInPlaceCommand& command)
             WarnIfInverseLost(platform_, original, matrix);
         }
     } catch (...) {
+        // Cut short, the command is no longer its own inverse.
         RecordTileChange(index, std::move(before), name);
         throw;
     }
-    RecordTileChange(index, std::move(before), name);
+    RecordInPlace(index, std::move(before), command, *answers, name);
 }
 
 void TForm1::RunNewTile(const TNewTileCommand& command)

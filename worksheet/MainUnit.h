@@ -145,7 +145,9 @@ public:
     TUndoHistory& History() const { return *history_; }
     TTilePanel* TileOf(const TMatrix* matrix) const;
     TTileState TileState(int index, bool withItems) const;
-    void SwapTileState(int index, TTileState& state);
+    // Puts `state` in and keeps the tile's own in it. A state without items
+    // leaves the elements alone, or has `elements` redo them first.
+    void SwapTileState(int index, TTileState& state, const std::function<void(TMatrix&)>& elements = {});
     TLabelState LabelState(int index) const;
     void SwapLabelState(int index, TLabelState& state);
     TItemSlot TakeTile(int index);
@@ -217,6 +219,8 @@ private:
     // follows a recorded change of the same tile is covered by that one.
     void ChangeTile(TMatrixGrid* grid, const char* item, const std::function<void()>& change);
     void RecordTileChange(int index, TTileState before, const QString& name);
+    void RecordInPlace(int index, TTileState before, const TInPlaceCommand& command, const TAnswers& answers,
+                       const QString& name);
     void RecordLabelChange(int index, const TLabelState& before, const QString& name);
     // Tiles from firstTile and labels from firstLabel on, all just added.
     void RecordAdded(int firstTile, int firstLabel, const QString& name);

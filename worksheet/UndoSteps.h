@@ -10,6 +10,7 @@
 
 #include <vector>
 
+#include "ComputeTable.h"
 #include "Matrix.h"
 #include "UndoHistory.h"
 
@@ -74,6 +75,33 @@ private:
     TForm1& sheet_;
     int index_;
     TTileState other_;
+};
+
+// An in-place command that is its own inverse: done again with the same
+// answers it gives the elements back bit for bit (a transpose, an exchange of
+// two rows or two columns). Its step keeps no elements: undo and redo do the
+// command once more and swap the rest of the tile's state.
+bool UndoesItself(const TInPlaceCommand& command);
+
+class TTileRepeat : public TUndoAction {
+public:
+    TTileRepeat(TForm1& sheet, int index, TTileState other, const TInPlaceCommand& command, const TAnswers& answers)
+        : sheet_(sheet), index_(index), other_(std::move(other)), command_(command), answers_(answers)
+    {
+    }
+
+    void Undo() override { Swap(); }
+    void Redo() override { Swap(); }
+    qint64 Bytes() const override { return qint64(sizeof(*this)) + other_.Bytes() - qint64(sizeof(other_)); }
+
+private:
+    void Swap();
+
+    TForm1& sheet_;
+    int index_;
+    TTileState other_;   // without items
+    const TInPlaceCommand& command_;
+    TAnswers answers_;
 };
 
 // A change to one text label that keeps it where it is in LabelList.

@@ -138,7 +138,7 @@ bool TForm1::TileMatches(int index, const TTileState& state) const
            && state.Hint == tile->Grid()->statusTip() && state.Pos == tile->pos();
 }
 
-void TForm1::SwapTileState(int index, TTileState& state)
+void TForm1::SwapTileState(int index, TTileState& state, const std::function<void(TMatrix&)>& elements)
 {
     auto& entry = MatrixList[index];
     TMatrix& matrix = *entry.Object;
@@ -156,10 +156,13 @@ void TForm1::SwapTileState(int index, TTileState& state)
     live.Hint = grid->statusTip();
     live.Pos = tile->pos();
 
-    if (state.HasItems)
+    if (state.HasItems) {
         std::swap(matrix.Data, state.Data);
-    else
+    } else {
+        if (elements)
+            elements(matrix);
         SwapSmallFields(matrix.Data, state.Data);
+    }
     entry.String = state.ListString;
     grid->setStatusTip(state.Hint);
     tile->move(state.Pos);
@@ -300,6 +303,22 @@ void TForm1::RecordTileChange(int index, TTileState before, const QString& name)
         before.Data.Items = {};
     }
     history_->Record(std::make_unique<TTileChange>(*this, index, std::move(before)), name);
+}
+
+void TForm1::RecordInPlace(int index, TTileState before, const TInPlaceCommand& command, const TAnswers& answers,
+                           const QString& name)
+{
+    if (index < 0 || index >= MatrixList.Count() || !UndoesItself(command)
+        || SameItems(before.Data, MatrixList[index].Object->Data)) {
+        RecordTileChange(index, std::move(before), name);
+        return;
+    }
+    // Done once more, the command gives the elements back: they need not be kept.
+    before.HasItems = false;
+    before.Data.Items = {};
+    before.Data.ColCount = 0;
+    before.Data.RowCount = 0;
+    history_->Record(std::make_unique<TTileRepeat>(*this, index, std::move(before), command, answers), name);
 }
 
 void TForm1::RecordLabelChange(int index, const TLabelState& before, const QString& name)
