@@ -4,9 +4,7 @@
 #include "MainUnit.h"
 
 #include "Matrix.h"
-#include "MatrixGrid.h"
 #include "Platform.h"
-#include "Surface.h"
 #include "TilePanel.h"
 
 namespace {
@@ -34,9 +32,8 @@ void TForm1::DropMatrixFiles(const QStringList& paths, QPoint at)
             // To AddMatrixTile (0, 0) means "not placed yet" and it took the
             // mouse position; the drop point wins, as for a tile dragged there.
             TMatrix* added = MatrixList[MatrixList.Count() - 1].Object;
-            for (auto* tile : surface_->findChildren<TTilePanel*>(Qt::FindDirectChildrenOnly))
-                if (tile->Grid() && tile->Grid()->Matrix == added)
-                    tile->move(0, 0);
+            if (TTilePanel* tile = TileOf(added))
+                tile->move(0, 0);
             added->Data.Left = 0;
             added->Data.Top = 0;
         }
