@@ -14,11 +14,13 @@ std::unique_ptr<TMatrix> CopyOf(const TMatrix& m)
 
 const TInPlaceCommand kInPlace[] = {
     {"N9", TAsk::Nothing, [](TMatrix& m, const TAnswers&) { m.Inverse(true); }, true, TCheck::Inverse},
-    {"N8", TAsk::Nothing, [](TMatrix& m, const TAnswers&) { m.Transpose(true); }, false},
+    {"N8", TAsk::Nothing, [](TMatrix& m, const TAnswers&) { m.Transpose(true); }, false, TCheck::Nothing, true},
     {"N7", TAsk::Nothing, [](TMatrix& m, const TAnswers&) { m.CofactorMatrix(true); }, true},
     {"N16", TAsk::Factor, [](TMatrix& m, const TAnswers& a) { m.MulNumber(true, a.Factor); }, false},
-    {"N32", TAsk::Rows, [](TMatrix& m, const TAnswers& a) { m.SwapRows(a.A, a.B); }, false},
-    {"N33", TAsk::Columns, [](TMatrix& m, const TAnswers& a) { m.SwapColumns(a.A, a.B); }, false},
+    {"N32", TAsk::Rows, [](TMatrix& m, const TAnswers& a) { m.SwapRows(a.A, a.B); }, false, TCheck::Nothing,
+     true},
+    {"N33", TAsk::Columns, [](TMatrix& m, const TAnswers& a) { m.SwapColumns(a.A, a.B); }, false,
+     TCheck::Nothing, true},
 };
 
 const TNewTileCommand kNewTile[] = {

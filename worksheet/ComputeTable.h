@@ -36,6 +36,9 @@ struct TInPlaceCommand {
     void (*Run)(TMatrix& m, const TAnswers& answers);
     bool ErrorTest;
     TCheck Check = TCheck::Nothing;
+    // Only moves elements, so running it again undoes it: its undo step
+    // needs no copy of them.
+    bool UndoesItself = false;
 };
 
 // Puts the result into a new tile. Hint pieces: {title}, {a}, {b}.

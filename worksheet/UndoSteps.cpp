@@ -47,13 +47,6 @@ void TTileChange::Swap()
     sheet_.SwapTileState(index_, other_);
 }
 
-bool UndoesItself(const TInPlaceCommand& command)
-{
-    // Each only moves elements, so twice is none.
-    static const QString kItems[] = {QStringLiteral("N8"), QStringLiteral("N32"), QStringLiteral("N33")};
-    return std::find(std::begin(kItems), std::end(kItems), QLatin1String(command.Item)) != std::end(kItems);
-}
-
 void TTileRepeat::Swap()
 {
     sheet_.SwapTileState(index_, other_, [this](TMatrix& matrix) { command_.Run(matrix, answers_); });

@@ -77,11 +77,10 @@ private:
     TTileState other_;
 };
 
-// An in-place command that is its own inverse: done again with the same
-// answers it gives the elements back bit for bit (a transpose, an exchange of
-// two rows or two columns). Its step keeps no elements: undo and redo do the
-// command once more and swap the rest of the tile's state.
-bool UndoesItself(const TInPlaceCommand& command);
+// The step of an in-place command that is its own inverse (UndoesItself in
+// its table row): done again with the same answers it gives the elements back
+// bit for bit. It keeps no elements: undo and redo do the command once more
+// and swap the rest of the tile's state.
 
 class TTileRepeat : public TUndoAction {
 public:

@@ -308,7 +308,7 @@ void TForm1::RecordTileChange(int index, TTileState before, const QString& name)
 void TForm1::RecordInPlace(int index, TTileState before, const TInPlaceCommand& command, const TAnswers& answers,
                            const QString& name)
 {
-    if (index < 0 || index >= MatrixList.Count() || !UndoesItself(command)
+    if (index < 0 || index >= MatrixList.Count() || !command.UndoesItself
         || SameItems(before.Data, MatrixList[index].Object->Data)) {
         RecordTileChange(index, std::move(before), name);
         return;
