@@ -8,10 +8,10 @@ BUILD_DIR="$ROOT/build"
 
 # Debian packages the build and the tests need, with a file that proves each one is there.
 # FLINT, GMP and MPFR give the exact answers; clang with its runtime builds the
-# file-reader fuzzer; the desktop-file and XML tools check the installed files;
+# file-reader fuzzer; the desktop-file, XML and MIME tools check the installed files;
 # Qt's SVG plugins draw the program's icon.
 REQUIRED_PACKAGES=(cmake g++ qt6-base-dev xvfb xauth libflint-dev libmpfr-dev libgmp-dev
-                   clang-14 libclang-rt-14-dev desktop-file-utils libxml2-utils libqt6svg6)
+                   clang-14 libclang-rt-14-dev desktop-file-utils libxml2-utils shared-mime-info libqt6svg6)
 declare -A PROOF=(
   [cmake]=/usr/bin/cmake
   [g++]=/usr/bin/g++
@@ -25,6 +25,7 @@ declare -A PROOF=(
   [libclang-rt-14-dev]=/usr/lib/llvm-14/lib/clang/14.0.6/lib/linux/libclang_rt.fuzzer-x86_64.a
   [desktop-file-utils]=/usr/bin/desktop-file-validate
   [libxml2-utils]=/usr/bin/xmllint
+  [shared-mime-info]=/usr/bin/update-mime-database
   [libqt6svg6]=/usr/lib/x86_64-linux-gnu/qt6/plugins/iconengines/libqsvgicon.so
 )
 
