@@ -28,6 +28,28 @@ int32_t AskInteger(TPlatform& platform, const QString& caption, const QString& p
     return ReadInteger(platform.InputBox(caption, prompt, initial).toStdString());
 }
 
+// Runs one engine computation under the busy sign. An engine error is shown
+// and gives no value.
+template <class Compute>
+auto Computed(TPlatform& platform, TMatrix& matrix, Compute compute) -> std::optional<decltype(compute())>
+{
+    std::optional<decltype(compute())> value;
+    {
+        TBusy busy(platform);
+        value = compute();
+    }
+    if (matrix.HasError(false)) {
+        matrix.ShowError();
+        return std::nullopt;
+    }
+    return value;
+}
+
+void ShowResult(TPlatform& platform, const QString& caption, const QString& text)
+{
+    platform.MessageBox(text, caption, TMsgIcon::Information);
+}
+
 // Bit for bit, so that a NaN left in place counts as unchanged.
 bool SameContent(const TSimpMatrix& a, const TSimpMatrix& b)
 {
@@ -175,50 +197,28 @@ void TForm1::RunWithSecond(const TTwoMatrixCommand& command)
 void TForm1::N5Click()
 {
     TMatrix& matrix = *ActiveMatrix();
-    double value = 0;
-    {
-        TBusy busy(platform_);
-        value = matrix.Determinant();
-    }
-    if (matrix.HasError(false)) {
-        matrix.ShowError();
+    const auto value = Computed(platform_, matrix, [&] { return matrix.Determinant(); });
+    if (!value)
         return;
-    }
-    platform_.MessageBox(QStringLiteral("Определитель равен ") + MessageNumber(value), QStringLiteral("Определитель"),
-                         TMsgIcon::Information);
-    WarnIfDeterminantLost(platform_, matrix, value);
+    ShowResult(platform_, QStringLiteral("Определитель"), QStringLiteral("Определитель равен ") + MessageNumber(*value));
+    WarnIfDeterminantLost(platform_, matrix, *value);
 }
 
 void TForm1::N51Click()
 {
     TMatrix& matrix = *ActiveMatrix();
-    double value = 0;
-    {
-        TBusy busy(platform_);
-        value = matrix.ExactDeterminant();
-    }
-    if (matrix.HasError(false)) {
-        matrix.ShowError();
-        return;
-    }
-    platform_.MessageBox(QStringLiteral("Точный определитель равен ") + MessageNumber(value),
-                         QStringLiteral("Точный определитель"), TMsgIcon::Information);
+    const auto value = Computed(platform_, matrix, [&] { return matrix.ExactDeterminant(); });
+    if (value)
+        ShowResult(platform_, QStringLiteral("Точный определитель"),
+                   QStringLiteral("Точный определитель равен ") + MessageNumber(*value));
 }
 
 void TForm1::N52Click()
 {
     TMatrix& matrix = *ActiveMatrix();
-    int32_t rank = 0;
-    {
-        TBusy busy(platform_);
-        rank = matrix.Rank();
-    }
-    if (matrix.HasError(false)) {
-        matrix.ShowError();
-        return;
-    }
-    platform_.MessageBox(QStringLiteral("Ранг матрицы равен %1").arg(rank), QStringLiteral("Ранг"),
-                         TMsgIcon::Information);
+    const auto rank = Computed(platform_, matrix, [&] { return matrix.Rank(); });
+    if (rank)
+        ShowResult(platform_, QStringLiteral("Ранг"), QStringLiteral("Ранг матрицы равен %1").arg(*rank));
 }
 
 void TForm1::N6Click()
@@ -227,23 +227,19 @@ void TForm1::N6Click()
     const QModelIndex cell = grid->currentIndex();
     if (!cell.isValid()) {
         // A right-click chooses no cell; without one there is no element.
-        platform_.MessageBox(QStringLiteral("Сначала выберите элемент матрицы: щёлкните по его ячейке левой кнопкой мыши."),
-                             QStringLiteral("Алгебраическое дополнение"), TMsgIcon::Information);
+        ShowResult(platform_, QStringLiteral("Алгебраическое дополнение"),
+                   QStringLiteral("Сначала выберите элемент матрицы: щёлкните по его ячейке левой кнопкой мыши."));
         return;
     }
     TMatrix& matrix = *grid->Matrix;
-    double value = 0;
-    {
-        TBusy busy(platform_);
-        value = matrix.Cofactor(cell.column() + 1, cell.row() + 1);
-    }
-    if (matrix.HasError(false)) {
-        matrix.ShowError();
+    const int col = cell.column() + 1;
+    const int row = cell.row() + 1;
+    const auto value = Computed(platform_, matrix, [&] { return matrix.Cofactor(col, row); });
+    if (!value)
         return;
-    }
-    platform_.MessageBox(QStringLiteral("Алгебраическое дополнение равно ") + MessageNumber(value),
-                         QStringLiteral("Алгебраическое дополнение"), TMsgIcon::Information);
-    WarnIfCofactorLost(platform_, matrix, cell.column() + 1, cell.row() + 1, value);
+    ShowResult(platform_, QStringLiteral("Алгебраическое дополнение"),
+               QStringLiteral("Алгебраическое дополнение равно ") + MessageNumber(*value));
+    WarnIfCofactorLost(platform_, matrix, col, row, *value);
 }
 
 void TForm1::C3Click()
