@@ -1,9 +1,9 @@
+#include "BenchSupport.h"
 #include "ClipboardFigures.h"
 
 #include <QAction>
 #include <QApplication>
 #include <QClipboard>
-#include <QElapsedTimer>
 #include <QMdiArea>
 #include <QTemporaryDir>
 
@@ -23,18 +23,10 @@
 
 namespace {
 
-double Seconds(const std::function<void()>& work)
-{
-    QElapsedTimer timer;
-    timer.start();
-    work();
-    return timer.nsecsElapsed() / 1e9;
-}
-
 // Reads a whole file into memory with the standard library: the yardstick.
 double PlainReadSeconds(const std::string& path)
 {
-    return Seconds([&] {
+    return BestSeconds([&] {
         std::ifstream in(path, std::ios::binary | std::ios::ate);
         std::vector<char> bytes(size_t(in.tellg()));
         in.seekg(0);
@@ -77,7 +69,7 @@ void ClipboardFigures()
 
     QClipboard* clipboard = QGuiApplication::clipboard();
     clipboard->clear();
-    const double copy = Seconds([&] { sheet->MenuItem(QStringLiteral("N58"))->trigger(); });
+    const double copy = BestSeconds([&] { sheet->MenuItem(QStringLiteral("N58"))->trigger(); });
     const QByteArray text = clipboard->text().toUtf8();
 
     QTemporaryDir dir;
@@ -86,7 +78,7 @@ void ClipboardFigures()
     Line("copy (Ctrl+C)", n, copy, text.size(), PlainReadSeconds(path));
 
     platform.QueueInput(QStringLiteral("Pasted"));
-    const double paste = Seconds([&] {
+    const double paste = BestSeconds([&] {
         sheet->MenuItem(QStringLiteral("N60"))->trigger();
         QCoreApplication::processEvents();   // the new tile's first paint
     });

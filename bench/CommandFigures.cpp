@@ -1,13 +1,12 @@
+#include "BenchSupport.h"
 #include "CommandFigures.h"
 
 #include <QAction>
 #include <QApplication>
-#include <QElapsedTimer>
 #include <QMdiArea>
 
 #include <cstdio>
 #include <functional>
-#include <random>
 
 #include "MainUnit.h"
 #include "Matrix.h"
@@ -18,27 +17,13 @@
 
 namespace {
 
-TMatrix Random(const char* name, int n, unsigned seed)
+// A tile's matrix: a name and a place of its own, so no prompt and no mouse.
+TMatrix Named(const char* name, TMatrix m)
 {
-    std::mt19937 random(seed);
-    std::uniform_real_distribution<double> value(-1, 1);
-    TMatrix m;
-    m.SetSize(n, n);
-    for (auto& column : m.Data.Items)
-        for (double& x : column)
-            x = value(random);
     m.Data.Name = name;
     m.Data.Left = 10;
     m.Data.Top = 10;
     return m;
-}
-
-double Seconds(const std::function<void()>& work)
-{
-    QElapsedTimer timer;
-    timer.start();
-    work();
-    return timer.nsecsElapsed() / 1e9;
 }
 
 void Line(const char* what, int n, double seconds, double reference)
@@ -73,7 +58,7 @@ struct TBench {
     double Run(const char* item)
     {
         platform.QueueInput(QStringLiteral("R"));
-        return Seconds([&] {
+        return BestSeconds([&] {
             sheet->MenuItem(QString::fromLatin1(item))->trigger();
             QCoreApplication::processEvents();   // the new tile's first paint
         });
@@ -85,27 +70,27 @@ struct TBench {
 void CommandFigures()
 {
     {
-        const TMatrix a = Random("A", 500, 1);
-        const TMatrix b = Random("B", 500, 2);
+        const TMatrix a = Named("A", RandomMatrix(500, 500, 1, 1.0));
+        const TMatrix b = Named("B", RandomMatrix(500, 500, 2, 1.0));
         TBench bench(a, b);
         TMatrix left = a;
-        const double engine = Seconds([&] { left.Product(b, false); });
+        const double engine = BestSeconds([&] { left.Product(b, false); });
         Line("product into a new tile", 500, bench.Run("N13"), engine);
     }
     {
-        const TMatrix a = Random("A", 18, 3);
+        const TMatrix a = Named("A", RandomMatrix(18, 18, 3, 1.0));
         TBench bench(a, a);
         TMatrix m = a;
-        const double engine = Seconds([&] { m.Inverse(false); });
+        const double engine = BestSeconds([&] { m.Inverse(false); });
         Line("new-tile inverse", 18, bench.Run("N19"), engine);
     }
     {
-        const TMatrix a = Random("A", 24, 4);
+        const TMatrix a = Named("A", RandomMatrix(24, 24, 4, 1.0));
         TBench bench(a, a);
         TMatrix m = a;
-        const double engine = Seconds([&] { m.Determinant(); });
+        const double engine = BestSeconds([&] { m.Determinant(); });
         bench.platform.ClearLog();
-        const double command = Seconds([&] { bench.sheet->MenuItem(QStringLiteral("N5"))->trigger(); });
+        const double command = BestSeconds([&] { bench.sheet->MenuItem(QStringLiteral("N5"))->trigger(); });
         Line("determinant message", 24, command, engine);
     }
 }

@@ -1,3 +1,4 @@
+#include "BenchSupport.h"
 #include "UndoFigures.h"
 
 #include <QAction>
@@ -55,14 +56,7 @@ struct TSheet {
         area.resize(1000, 700);
         area.show();
         sheet = TForm1::CreateWorksheet(&area, QString(), platform, {});
-        TMatrix m;
-        m.SetSize(kSize, kSize);
-        for (int i = 0; i < kSize; ++i)
-            for (int j = 0; j < kSize; ++j)
-                m.Data.Items[i][j] = (i + 1) * 1.001 + (j + 1) / 7.0;
-        m.Data.Name = "Big";
-        m.Data.Left = 10;
-        m.Data.Top = 10;
+        const TMatrix m = LargeTestMatrix(kSize);
         sheet->AddMatrixTile(&m, QString(), false);
         grid = sheet->Surface()->findChild<TTilePanel*>()->Grid();
         grid->setFocus();

@@ -10,36 +10,13 @@
 #include <string>
 #include <vector>
 
+#include "BenchSupport.h"
 #include "Matrix.h"
 #include "PrecisionCheck.h"
 
 namespace {
 
 using TColumns = std::vector<std::vector<double>>;
-
-double Seconds(const std::function<void()>& work, int repeat = 1)
-{
-    double best = 1e100;
-    for (int k = 0; k < repeat; ++k) {
-        const auto start = std::chrono::steady_clock::now();
-        work();
-        const std::chrono::duration<double> took = std::chrono::steady_clock::now() - start;
-        best = std::min(best, took.count());
-    }
-    return best;
-}
-
-TMatrix RandomMatrix(int cols, int rows, unsigned seed, double bound = 10.0)
-{
-    std::mt19937_64 random(seed);
-    std::uniform_real_distribution<double> value(-bound, bound);
-    TMatrix m;
-    m.SetSize(cols, rows);
-    for (auto& column : m.Data.Items)
-        for (double& v : column)
-            v = value(random);
-    return m;
-}
 
 // Magnitudes spread over 2^-30 .. 2^30: longer integers for the exact arithmetic.
 TMatrix WideMatrix(int n, unsigned seed)
@@ -88,14 +65,14 @@ int main()
     for (int n : {8, 10, 11, 12, 16, 20}) {
         TMatrix m = RandomMatrix(n, n, unsigned(n));
         volatile double sink = 0;
-        const double memo = Seconds([&] { sink = m.Determinant(); }, n <= 12 ? 20 : 3);
+        const double memo = BestSeconds([&] { sink = m.Determinant(); }, n <= 12 ? 20 : 3);
         std::string ratio = "(plain recursion not run)";
         if (n <= 11) {
             std::vector<int> rows(static_cast<size_t>(n));
             for (int r = 0; r < n; ++r)
                 rows[size_t(r)] = r;
             double reference = 0;
-            const double plain = Seconds([&] { reference = PlainDeterminant(m.Data.Items, 0, rows); });
+            const double plain = BestSeconds([&] { reference = PlainDeterminant(m.Data.Items, 0, rows); });
             char text[128];
             std::snprintf(text, sizeof text, "plain recursion %.4f s, %.0fx faster, same bits: %s", plain,
                           plain / memo, reference == m.Determinant() ? "yes" : "NO");
@@ -107,8 +84,8 @@ int main()
     {
         // The exact answer beside the expansion must cost little.
         TMatrix m = RandomMatrix(20, 20, 20u);
-        const double expansion = Seconds([&] { m.Determinant(); }, 3);
-        const double exact = Seconds([&] { m.ExactDeterminant(); }, 5);
+        const double expansion = BestSeconds([&] { m.Determinant(); }, 3);
+        const double exact = BestSeconds([&] { m.ExactDeterminant(); }, 5);
         char text[96];
         std::snprintf(text, sizeof text, "%.1f%% of the expansion (%.4f s)", 100.0 * exact / expansion, expansion);
         Line("ExactDeterminant", Size(20), exact, text);
@@ -117,8 +94,8 @@ int main()
     {
         // Elements in [-1, 1], so that the determinant stays within range.
         TMatrix m = RandomMatrix(200, 200, 200u, 1.0);
-        const double lu = Seconds([&] { m.Determinant(); }, 5);
-        const double exact = Seconds([&] { m.ExactDeterminant(); }, 3);
+        const double lu = BestSeconds([&] { m.Determinant(); }, 5);
+        const double exact = BestSeconds([&] { m.ExactDeterminant(); }, 3);
         char text[96];
         std::snprintf(text, sizeof text, "%.0fx the LU determinant (%.5f s); %s", exact / lu, lu,
                       m.HasError(false) ? "FAILED" : "ok");
@@ -127,8 +104,8 @@ int main()
 
     {
         TMatrix m = RandomMatrix(50, 50, 50u);
-        const double lu = Seconds([&] { m.Inverse(false); }, 5);
-        const double exact = Seconds([&] { m.ExactInverse(); }, 3);
+        const double lu = BestSeconds([&] { m.Inverse(false); }, 5);
+        const double exact = BestSeconds([&] { m.ExactInverse(); }, 3);
         char text[96];
         std::snprintf(text, sizeof text, "%.0fx the LU inverse (%.5f s); %s", exact / lu, lu,
                       m.HasError(false) ? "FAILED" : "ok");
@@ -139,7 +116,7 @@ int main()
     for (bool wide : {false, true}) {
         const int n = kPrecisionCheckDeterminantLimit;
         TMatrix m = wide ? WideMatrix(n, 7u) : RandomMatrix(n, n, 7u, 1.0);
-        const double exact = Seconds([&] { m.ExactDeterminant(); }, 3);
+        const double exact = BestSeconds([&] { m.ExactDeterminant(); }, 3);
         char text[96];
         std::snprintf(text, sizeof text, "check limit, %s elements: %.0f%% of 0.2 s", wide ? "wide" : "uniform",
                       100.0 * exact / 0.2);
@@ -148,7 +125,7 @@ int main()
     for (bool wide : {false, true}) {
         const int n = kPrecisionCheckInverseLimit;
         TMatrix m = wide ? WideMatrix(n, 8u) : RandomMatrix(n, n, 8u);
-        const double exact = Seconds([&] { m.ExactInverse(); }, 3);
+        const double exact = BestSeconds([&] { m.ExactInverse(); }, 3);
         char text[96];
         std::snprintf(text, sizeof text, "check limit, %s elements: %.0f%% of 0.2 s", wide ? "wide" : "uniform",
                       100.0 * exact / 0.2);
@@ -157,8 +134,8 @@ int main()
 
     for (int n : {8, 12, 16, 18}) {
         TMatrix m = RandomMatrix(n, n, unsigned(100 + n));
-        const double inverse = Seconds([&] { m.Inverse(false); }, n <= 12 ? 10 : 2);
-        const double determinant = Seconds([&] { m.Determinant(); }, 3);
+        const double inverse = BestSeconds([&] { m.Inverse(false); }, n <= 12 ? 10 : 2);
+        const double determinant = BestSeconds([&] { m.Determinant(); }, 3);
         char text[96];
         std::snprintf(text, sizeof text, "%.1fx one determinant", inverse / determinant);
         Line("Inverse (memoised expansion)", Size(n), inverse, text);
@@ -167,8 +144,8 @@ int main()
     {
         TMatrix a = RandomMatrix(500, 500, 1);
         const TMatrix b = RandomMatrix(500, 500, 2);
-        const double product = Seconds([&] { a.Product(b, false); }, 3);
-        const double sum = Seconds([&] { a.Sum(b, false); }, 3);
+        const double product = BestSeconds([&] { a.Product(b, false); }, 3);
+        const double sum = BestSeconds([&] { a.Sum(b, false); }, 3);
         char text[96];
         std::snprintf(text, sizeof text, "%.0fx a sum of the same matrices", product / sum);
         Line("Product", Size(500), product, text);
@@ -188,12 +165,12 @@ int main()
                 }
         }
         const std::string file = path.string();
-        const double bytes = Seconds([&] {
+        const double bytes = BestSeconds([&] {
             std::ifstream in(file, std::ios::binary);
             std::string all((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
         }, 3);
         TMatrix m;
-        const double import = Seconds([&] { m.LoadFromText(file); }, 3);
+        const double import = BestSeconds([&] { m.LoadFromText(file); }, 3);
         char text[128];
         std::snprintf(text, sizeof text, "%.1f MB; reading the bytes %.4f s, %.1fx that; %s",
                       double(std::filesystem::file_size(path)) / 1e6, bytes, import / bytes,

@@ -13,23 +13,12 @@
 #include <string>
 #include <vector>
 
+#include "BenchSupport.h"
 #include "FileOp.h"
 #include "Sections.h"
 #include "Utf8Path.h"
 
 namespace {
-
-double Seconds(const std::function<void()>& work, int repeat)
-{
-    double best = 1e100;
-    for (int k = 0; k < repeat; ++k) {
-        const auto start = std::chrono::steady_clock::now();
-        work();
-        const std::chrono::duration<double> took = std::chrono::steady_clock::now() - start;
-        best = std::min(best, took.count());
-    }
-    return best;
-}
 
 // The reference: the same bytes read whole and written whole with the standard library.
 void PlainCopy(const std::filesystem::path& from, const std::filesystem::path& to)
@@ -94,13 +83,13 @@ int main()
 
     std::printf("%-34s %-22s %12s     %s\n", "case", "size", "time", "ratio");
     const int repeat = 5;
-    const double saving = Seconds(save, repeat);
+    const double saving = BestSeconds(save, repeat);
     const auto container = PathFromUtf8(sheet);
     const std::string bytes = std::to_string(std::filesystem::file_size(container)) + " bytes";
     const auto copy = folder / "copy.hws";
-    const double reference = Seconds([&] { PlainCopy(container, copy); }, repeat);
+    const double reference = BestSeconds([&] { PlainCopy(container, copy); }, repeat);
     Line("write sections + PackFiles", bytes, saving, reference);
-    const double loading = Seconds(load, repeat);
+    const double loading = BestSeconds(load, repeat);
     Line("UnpackFiles + read sections", bytes, loading, reference);
     if (matrices != 1000 || labelCount != 100)
         std::printf("read back %zu columns and %zu labels instead of 1000 and 100\n", matrices, labelCount);

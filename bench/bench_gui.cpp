@@ -15,6 +15,7 @@
 #include <string>
 #include <vector>
 
+#include "BenchSupport.h"
 #include "ClipboardFigures.h"
 #include "CommandFigures.h"
 #include "UndoFigures.h"
@@ -90,14 +91,7 @@ void WorksheetFileFigures()
     area.show();
     TForm1* sheet = TForm1::CreateWorksheet(&area, QString(), platform, {});
 
-    TMatrix source;
-    source.SetSize(n, n);
-    for (int i = 0; i < n; ++i)
-        for (int j = 0; j < n; ++j)
-            source.Data.Items[i][j] = (i + 1) * 1.001 + (j + 1) / 7.0;
-    source.Data.Name = "Big";
-    source.Data.Left = 10;
-    source.Data.Top = 10;
+    const TMatrix source = LargeTestMatrix(n);
     sheet->AddMatrixTile(&source, QString(), false);
     for (int k = 0; k < 100; ++k)
         sheet->AddLabelRecord({"Метка " + std::to_string(k), 20 + 5 * k, 40 + 3 * k});
@@ -140,14 +134,7 @@ int main(int argc, char** argv)
     TForm1* sheet = TForm1::CreateWorksheet(&area, QString(), platform, {});
     QCoreApplication::processEvents();
 
-    TMatrix source;
-    source.SetSize(n, n);
-    for (int i = 0; i < n; ++i)
-        for (int j = 0; j < n; ++j)
-            source.Data.Items[i][j] = (i + 1) * 1.001 + (j + 1) / 7.0;
-    source.Data.Name = "Big";
-    source.Data.Left = 10;
-    source.Data.Top = 10;
+    const TMatrix source = LargeTestMatrix(n);
 
     TMemory before = Memory();
     QElapsedTimer timer;

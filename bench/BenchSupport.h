@@ -1,0 +1,49 @@
+#pragma once
+// What every benchmark uses: the timer, and the matrices it measures on.
+
+#include <algorithm>
+#include <chrono>
+#include <functional>
+#include <random>
+
+#include "Matrix.h"
+
+// The shortest of `runs` runs: the figure least disturbed by other work.
+inline double BestSeconds(const std::function<void()>& work, int runs = 1)
+{
+    double best = 1e300;
+    for (int k = 0; k < runs; ++k) {
+        const auto start = std::chrono::steady_clock::now();
+        work();
+        const std::chrono::duration<double> took = std::chrono::steady_clock::now() - start;
+        best = std::min(best, took.count());
+    }
+    return best;
+}
+
+// Uniform elements in (-bound, bound), the same for the same seed.
+inline TMatrix RandomMatrix(int cols, int rows, unsigned seed, double bound = 10.0)
+{
+    std::mt19937_64 random(seed);
+    std::uniform_real_distribution<double> value(-bound, bound);
+    TMatrix m;
+    m.SetSize(cols, rows);
+    for (auto& column : m.Data.Items)
+        for (double& v : column)
+            v = value(random);
+    return m;
+}
+
+// The large tile of the GUI figures: n x n distinct values, named "Big", at (10, 10).
+inline TMatrix LargeTestMatrix(int n)
+{
+    TMatrix m;
+    m.SetSize(n, n);
+    for (int i = 0; i < n; ++i)
+        for (int j = 0; j < n; ++j)
+            m.Data.Items[i][j] = (i + 1) * 1.001 + (j + 1) / 7.0;
+    m.Data.Name = "Big";
+    m.Data.Left = 10;
+    m.Data.Top = 10;
+    return m;
+}
