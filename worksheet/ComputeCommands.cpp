@@ -50,12 +50,6 @@ void ShowResult(TPlatform& platform, const QString& caption, const QString& text
     platform.MessageBox(text, caption, TMsgIcon::Information);
 }
 
-// Bit for bit, so that a NaN left in place counts as unchanged.
-bool SameContent(const TSimpMatrix& a, const TSimpMatrix& b)
-{
-    return a.Name == b.Name && a.Comment == b.Comment && a.Left == b.Left && a.Top == b.Top && SameItems(a, b);
-}
-
 } // namespace
 
 void TForm1::ConnectComputations()
@@ -131,9 +125,6 @@ void TForm1::RunInPlace(const TInPlaceCommand& command)
         if (failed)
             matrix.ShowError();
         ShowInGrid(matrix, grid);
-        // A changed matrix is unsaved work.
-        if (!SameContent(before.Data, matrix.Data))
-            Modified = true;
         if (!failed && command.Check == TCheck::Inverse) {
             TMatrix original;
             original.Data = before.Data;
@@ -144,7 +135,10 @@ void TForm1::RunInPlace(const TInPlaceCommand& command)
         RecordTileChange(index, std::move(before), name);
         throw;
     }
-    RecordInPlace(index, std::move(before), command, *answers, name);
+    // A changed matrix (compared bit for bit, so a NaN left in place is no
+    // change) is unsaved work.
+    if (RecordInPlace(index, std::move(before), command, *answers, name))
+        Modified = true;
 }
 
 void TForm1::RunNewTile(const TNewTileCommand& command)

@@ -218,14 +218,15 @@ private:
     // step, also when it ends in an error. Inside an edit, a change that
     // follows a recorded change of the same tile is covered by that one.
     void ChangeTile(TMatrixGrid* grid, const char* item, const std::function<void()>& change);
-    void RecordTileChange(int index, TTileState before, const QString& name);
-    void RecordInPlace(int index, TTileState before, const TInPlaceCommand& command, const TAnswers& answers,
+    // Each records a step when the tile changed and says whether it did.
+    bool RecordTileChange(int index, TTileState before, const QString& name);
+    bool RecordInPlace(int index, TTileState before, const TInPlaceCommand& command, const TAnswers& answers,
                        const QString& name);
     void RecordLabelChange(int index, const TLabelState& before, const QString& name);
     // Tiles from firstTile and labels from firstLabel on, all just added.
     void RecordAdded(int firstTile, int firstLabel, const QString& name);
     void RecordRemoved(std::vector<TItemSlot> items, const QString& name);
-    bool TileMatches(int index, const TTileState& state) const;
+    bool TileMatchesApartFromItems(int index, const TTileState& state) const;
     void PlaceInStack(QWidget* item, int z);
     // A tile's widgets for `matrix`, hidden, with their handlers: nothing is
     // asked and the mouse is not read.

@@ -44,12 +44,7 @@ bool SameItems(const TSimpMatrix& a, const TSimpMatrix& b)
 
 void TTileChange::Swap()
 {
-    sheet_.SwapTileState(index_, other_);
-}
-
-void TTileRepeat::Swap()
-{
-    sheet_.SwapTileState(index_, other_, [this](TMatrix& matrix) { command_.Run(matrix, answers_); });
+    sheet_.SwapTileState(index_, other_, rerun_);
 }
 
 void TLabelChange::Swap()

@@ -8,9 +8,9 @@
 #include <QPoint>
 #include <QString>
 
+#include <functional>
 #include <vector>
 
-#include "ComputeTable.h"
 #include "Matrix.h"
 #include "UndoHistory.h"
 
@@ -58,10 +58,17 @@ struct TItemSlot {
     }
 };
 
-// A change to one tile that keeps it where it is in MatrixList.
+// A change to one tile that keeps it where it is in MatrixList. With
+// `rerun`, the step keeps no elements: it belongs to an in-place command that
+// is its own inverse (UndoesItself in its table row), and undo and redo run it
+// once more, which gives the elements back bit for bit, and swap the rest of
+// the tile's state.
 class TTileChange : public TUndoAction {
 public:
-    TTileChange(TForm1& sheet, int index, TTileState other) : sheet_(sheet), index_(index), other_(std::move(other)) {}
+    TTileChange(TForm1& sheet, int index, TTileState other, std::function<void(TMatrix&)> rerun = {})
+        : sheet_(sheet), index_(index), other_(std::move(other)), rerun_(std::move(rerun))
+    {
+    }
     int Index() const { return index_; }
     bool HasItems() const { return other_.HasItems; }
 
@@ -75,32 +82,7 @@ private:
     TForm1& sheet_;
     int index_;
     TTileState other_;
-};
-
-// The step of an in-place command that is its own inverse (UndoesItself in
-// its table row): done again with the same answers it gives the elements back
-// bit for bit. It keeps no elements: undo and redo do the command once more
-// and swap the rest of the tile's state.
-
-class TTileRepeat : public TUndoAction {
-public:
-    TTileRepeat(TForm1& sheet, int index, TTileState other, const TInPlaceCommand& command, const TAnswers& answers)
-        : sheet_(sheet), index_(index), other_(std::move(other)), command_(command), answers_(answers)
-    {
-    }
-
-    void Undo() override { Swap(); }
-    void Redo() override { Swap(); }
-    qint64 Bytes() const override { return qint64(sizeof(*this)) + other_.Bytes() - qint64(sizeof(other_)); }
-
-private:
-    void Swap();
-
-    TForm1& sheet_;
-    int index_;
-    TTileState other_;   // without items
-    const TInPlaceCommand& command_;
-    TAnswers answers_;
+    std::function<void(TMatrix&)> rerun_;
 };
 
 // A change to one text label that keeps it where it is in LabelList.

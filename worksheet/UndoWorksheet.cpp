@@ -2,6 +2,7 @@
 // worksheet's side of every step (taking tiles and labels off, putting them
 // back, swapping a recorded state in). What each command records lives in
 // its shared path; the helpers here turn what it changed into a step.
+#include "ComputeTable.h"
 #include "MainUnit.h"
 
 #include <QAction>
@@ -127,12 +128,12 @@ TTileState TForm1::TileState(int index, bool withItems) const
     return state;
 }
 
-bool TForm1::TileMatches(int index, const TTileState& state) const
+bool TForm1::TileMatchesApartFromItems(int index, const TTileState& state) const
 {
     const auto& entry = MatrixList[index];
     const TTilePanel* tile = TileOf(entry.Object);
     const TSimpMatrix& data = entry.Object->Data;
-    return (!state.HasItems || SameItems(state.Data, data)) && state.Data.Name == data.Name
+    return state.Data.Name == data.Name
            && state.Data.Comment == data.Comment && state.Data.Left == data.Left && state.Data.Top == data.Top
            && state.ListString == entry.String && state.Title == tile->Title()
            && state.Hint == tile->Grid()->statusTip() && state.Pos == tile->pos();
@@ -293,32 +294,36 @@ void TForm1::ChangeTile(TMatrixGrid* grid, const char* item, const std::function
     RecordTileChange(index, std::move(before), name);
 }
 
-void TForm1::RecordTileChange(int index, TTileState before, const QString& name)
+bool TForm1::RecordTileChange(int index, TTileState before, const QString& name)
 {
-    if (index < 0 || index >= MatrixList.Count() || TileMatches(index, before))
-        return;
+    if (index < 0 || index >= MatrixList.Count())
+        return false;
     // Unchanged elements need not be kept.
     if (before.HasItems && SameItems(before.Data, MatrixList[index].Object->Data)) {
         before.HasItems = false;
         before.Data.Items = {};
     }
+    if (!before.HasItems && TileMatchesApartFromItems(index, before))
+        return false;
     history_->Record(std::make_unique<TTileChange>(*this, index, std::move(before)), name);
+    return true;
 }
 
-void TForm1::RecordInPlace(int index, TTileState before, const TInPlaceCommand& command, const TAnswers& answers,
+bool TForm1::RecordInPlace(int index, TTileState before, const TInPlaceCommand& command, const TAnswers& answers,
                            const QString& name)
 {
     if (index < 0 || index >= MatrixList.Count() || !command.UndoesItself
-        || SameItems(before.Data, MatrixList[index].Object->Data)) {
-        RecordTileChange(index, std::move(before), name);
-        return;
-    }
+        || SameItems(before.Data, MatrixList[index].Object->Data))
+        return RecordTileChange(index, std::move(before), name);
     // Done once more, the command gives the elements back: they need not be kept.
     before.HasItems = false;
     before.Data.Items = {};
     before.Data.ColCount = 0;
     before.Data.RowCount = 0;
-    history_->Record(std::make_unique<TTileRepeat>(*this, index, std::move(before), command, answers), name);
+    history_->Record(std::make_unique<TTileChange>(*this, index, std::move(before),
+                                                   [&command, answers](TMatrix& matrix) { command.Run(matrix, answers); }),
+                     name);
+    return true;
 }
 
 void TForm1::RecordLabelChange(int index, const TLabelState& before, const QString& name)
