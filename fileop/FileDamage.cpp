@@ -4,7 +4,11 @@
 
 namespace {
 
-std::string Prefix(const std::string& path) { return "Файл \"" + path + "\" повреждён: "; }
+std::string Prefix(const TDamageSource& source)
+{
+    const std::string part = source.Part.empty() ? std::string() : " (" + source.Part + ")";
+    return "Файл \"" + source.Path + "\"" + part + " повреждён: ";
+}
 
 // "1 байт", "2 байта", "5 байт", "11 байт", "21 байт" ...
 std::string Bytes(int64_t n)
@@ -19,7 +23,7 @@ std::string Bytes(int64_t n)
 
 const char* SectionOrdinal(int section) { return section == 1 ? "первого" : "второго"; }
 
-EFileDamaged FieldCut(const std::string& path, const std::string& field, int64_t offset, int64_t remaining,
+EFileDamaged FieldCut(const TDamageSource& path, const std::string& field, int64_t offset, int64_t remaining,
                       int64_t size)
 {
     return EFileDamaged(Prefix(path) + field + " по смещению " + std::to_string(offset) +
@@ -28,19 +32,19 @@ EFileDamaged FieldCut(const std::string& path, const std::string& field, int64_t
 
 } // namespace
 
-EFileDamaged EFileDamaged::LengthFieldCut(const std::string& path, int section, int64_t offset, int64_t remaining)
+EFileDamaged EFileDamaged::LengthFieldCut(const TDamageSource& path, int section, int64_t offset, int64_t remaining)
 {
     return FieldCut(path, std::string("поле длины ") + SectionOrdinal(section) + " раздела", offset, remaining,
                     kLengthFieldSize);
 }
 
-EFileDamaged EFileDamaged::NegativeLength(const std::string& path, int section, int64_t offset, int64_t length)
+EFileDamaged EFileDamaged::NegativeLength(const TDamageSource& path, int section, int64_t offset, int64_t length)
 {
     return EFileDamaged(Prefix(path) + "длина " + SectionOrdinal(section) + " раздела в поле по смещению " +
                         std::to_string(offset) + " отрицательна (" + std::to_string(length) + ").");
 }
 
-EFileDamaged EFileDamaged::SectionCut(const std::string& path, int section, int64_t offset, int64_t length,
+EFileDamaged EFileDamaged::SectionCut(const TDamageSource& path, int section, int64_t offset, int64_t length,
                                       int64_t remaining)
 {
     return EFileDamaged(Prefix(path) + (section == 1 ? "первый" : "второй") + " раздел по смещению " +
@@ -48,26 +52,26 @@ EFileDamaged EFileDamaged::SectionCut(const std::string& path, int section, int6
                         ", а до конца файла осталось " + Bytes(remaining) + ".");
 }
 
-EFileDamaged EFileDamaged::MatrixCountCut(const std::string& path, int64_t remaining)
+EFileDamaged EFileDamaged::MatrixCountCut(const TDamageSource& path, int64_t remaining)
 {
     return FieldCut(path, "поле числа матриц", 0, remaining, kCountFieldSize);
 }
 
-EFileDamaged EFileDamaged::MatrixCountTooLarge(const std::string& path, int32_t count, int64_t remaining)
+EFileDamaged EFileDamaged::MatrixCountTooLarge(const TDamageSource& path, int32_t count, int64_t remaining)
 {
     return EFileDamaged(Prefix(path) + "число матриц " + std::to_string(count) +
                         " не помещается в оставшиеся " + Bytes(remaining) + ": запись матрицы занимает не менее " +
                         Bytes(kMatrixRecordFixedSize) + ".");
 }
 
-EFileDamaged EFileDamaged::MatrixSizesCut(const std::string& path, int32_t record, int64_t offset,
+EFileDamaged EFileDamaged::MatrixSizesCut(const TDamageSource& path, int32_t record, int64_t offset,
                                           int64_t remaining)
 {
     return FieldCut(path, "поле размеров матрицы № " + std::to_string(record), offset, remaining,
                     kMatrixSizesSize);
 }
 
-EFileDamaged EFileDamaged::MatrixRecordCut(const std::string& path, int32_t record, int64_t offset, int32_t cols,
+EFileDamaged EFileDamaged::MatrixRecordCut(const TDamageSource& path, int32_t record, int64_t offset, int32_t cols,
                                            int32_t rows, int64_t remaining)
 {
     return EFileDamaged(Prefix(path) + "запись матрицы № " + std::to_string(record) + " по смещению " +
@@ -75,7 +79,7 @@ EFileDamaged EFileDamaged::MatrixRecordCut(const std::string& path, int32_t reco
                         ") не помещается в оставшиеся " + Bytes(remaining) + ".");
 }
 
-EFileDamaged EFileDamaged::MatrixColumnsWithoutRows(const std::string& path, int32_t record, int64_t offset,
+EFileDamaged EFileDamaged::MatrixColumnsWithoutRows(const TDamageSource& path, int32_t record, int64_t offset,
                                                     int32_t cols)
 {
     return EFileDamaged(Prefix(path) + "запись матрицы № " + std::to_string(record) + " по смещению " +

@@ -44,8 +44,22 @@ std::string LengthField(int64_t length)
     return field;
 }
 
-// Reads one length field and the section after it, checking both against the
-// bytes the container really holds before anything is allocated or written.
+// A section's length field, read at `offset` of a container of `size` bytes,
+// checked against the bytes that follow it before anything is allocated.
+int64_t CheckedLength(const std::string& path, int section, int64_t offset, int64_t size, const unsigned char* field)
+{
+    const int64_t length = LoadI64LE(field);
+    if (length > kMaxCount)
+        throw ERangeError();
+    if (length < 0)
+        throw EFileDamaged::NegativeLength(path, section, offset, length);
+    const int64_t after = offset + kLengthFieldSize;
+    if (length > size - after)
+        throw EFileDamaged::SectionCut(path, section, after, length, size - after);
+    return length;
+}
+
+// Reads one length field and the section after it.
 std::string ReadSection(TInputFile& in, int section, int64_t fileSize, int64_t& offset)
 {
     const std::string& path = in.Path();
@@ -53,17 +67,25 @@ std::string ReadSection(TInputFile& in, int section, int64_t fileSize, int64_t& 
         throw EFileDamaged::LengthFieldCut(path, section, offset, fileSize - offset);
     unsigned char field[kLengthFieldSize];
     in.Read(reinterpret_cast<char*>(field), kLengthFieldSize);
-    const int64_t length = LoadI64LE(field);
-    if (length > kMaxCount)
-        throw ERangeError();
-    if (length < 0)
-        throw EFileDamaged::NegativeLength(path, section, offset, length);
+    const int64_t length = CheckedLength(path, section, offset, fileSize, field);
     offset += kLengthFieldSize;
-    if (length > fileSize - offset)
-        throw EFileDamaged::SectionCut(path, section, offset, length, fileSize - offset);
     std::string bytes = ReadBytes(in, length);
     offset += length;
     return bytes;
+}
+
+// The same over a container in memory.
+std::string_view TakeSection(std::string_view bytes, const std::string& path, int section, int64_t& offset)
+{
+    const int64_t size = int64_t(bytes.size());
+    if (size - offset < kLengthFieldSize)
+        throw EFileDamaged::LengthFieldCut(path, section, offset, size - offset);
+    const auto* field = reinterpret_cast<const unsigned char*>(bytes.data()) + offset;
+    const int64_t length = CheckedLength(path, section, offset, size, field);
+    offset += kLengthFieldSize;
+    const std::string_view taken = bytes.substr(size_t(offset), size_t(length));
+    offset += length;
+    return taken;
 }
 
 } // namespace
@@ -132,10 +154,37 @@ void UnpackFiles(const std::string& container, const std::string& first, const s
     WriteBufferToFile(section2.data(), second, int64_t(section2.size()));
 }
 
-std::string ChangeFileExt(const std::string& path, const std::string& ext)
+std::string EncodeContainer(std::string_view first, std::string_view second)
+{
+    CheckCount(int64_t(first.size()));
+    CheckCount(int64_t(second.size()));
+    std::string bytes;
+    bytes.reserve(2 * size_t(kLengthFieldSize) + first.size() + second.size());
+    AppendI64LE(bytes, int64_t(first.size()));
+    bytes.append(first);
+    AppendI64LE(bytes, int64_t(second.size()));
+    bytes.append(second);
+    return bytes;
+}
+
+TContainerSections DecodeContainer(std::string_view bytes, const std::string& path)
+{
+    int64_t offset = 0;
+    TContainerSections sections;
+    sections.First = TakeSection(bytes, path, 1, offset);
+    sections.Second = TakeSection(bytes, path, 2, offset);
+    return sections;
+}
+
+size_t FileNameStart(std::string_view path)
 {
     const size_t separator = path.find_last_of("\\/:");
-    const size_t nameStart = separator == std::string::npos ? 0 : separator + 1;
+    return separator == std::string_view::npos ? 0 : separator + 1;
+}
+
+std::string ChangeFileExt(const std::string& path, const std::string& ext)
+{
+    const size_t nameStart = FileNameStart(path);
     const size_t dot = path.rfind('.');
     if (dot == std::string::npos || dot < nameStart)
         return path + ext;

@@ -12,6 +12,7 @@
 
 #include <cstdint>
 #include <string>
+#include <string_view>
 
 // Size of the file in bytes.
 int64_t GetFileSize(const std::string& path);
@@ -31,6 +32,21 @@ void PackFiles(const std::string& first, const std::string& second, const std::s
 
 // Splits the container into the two section files; bytes after the second section are ignored.
 void UnpackFiles(const std::string& container, const std::string& first, const std::string& second);
+
+// The container in memory: each section preceded by its length. The file
+// routines above move the same bytes through files.
+std::string EncodeContainer(std::string_view first, std::string_view second);
+
+struct TContainerSections {
+    std::string_view First;
+    std::string_view Second;
+};
+// Splits container bytes by the rules of UnpackFiles, with its errors; `path`
+// names the file in their messages. The views point into `bytes`.
+TContainerSections DecodeContainer(std::string_view bytes, const std::string& path);
+
+// Where the last component of a path begins: after its last "\", "/" or ":".
+size_t FileNameStart(std::string_view path);
 
 // Replaces the extension of the path's last component (after the last "\", "/" or ":"),
 // from its last ".", by ext; appends ext when the component has no ".".

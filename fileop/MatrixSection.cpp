@@ -53,7 +53,7 @@ std::string EncodeMatrixSection(const std::vector<const TSimpMatrix*>& matrices)
     return out;
 }
 
-void DecodeMatrixSection(std::string_view bytes, const std::string& sourceName,
+void DecodeMatrixSection(std::string_view bytes, const TDamageSource& sourceName,
                          const std::function<void(TMatrix&)>& onMatrix)
 {
     const auto* const data = reinterpret_cast<const unsigned char*>(bytes.data());

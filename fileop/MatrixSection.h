@@ -8,6 +8,7 @@
 #include <string_view>
 #include <vector>
 
+#include "FileDamage.h"
 #include "Matrix.h"
 
 // Appends the record of one matrix.
@@ -24,5 +25,5 @@ std::string EncodeMatrixSection(const std::vector<const TSimpMatrix*>& matrices)
 // A size of 0 or less reads no elements; a negative size is refused by
 // TMatrix::SetSize with its range error. Columns without rows, which cost
 // memory but no bytes, are limited to kMaxColumnsWithoutRows (SectionLayout.h).
-void DecodeMatrixSection(std::string_view bytes, const std::string& sourceName,
+void DecodeMatrixSection(std::string_view bytes, const TDamageSource& sourceName,
                          const std::function<void(TMatrix&)>& onMatrix);

@@ -14,6 +14,8 @@
 
 #include <algorithm>
 
+#include "FileOp.h"
+
 namespace {
 
 // Modal boxes belong to whichever window the user is working in.
@@ -114,10 +116,7 @@ QString QtPlatform::WithExtension(const QString& name, const QString& extension)
     if (extension.isEmpty())
         return name;
     const QString dotted = extension.startsWith(QLatin1Char('.')) ? extension : QLatin1Char('.') + extension;
-    const qsizetype nameStart = std::max({name.lastIndexOf(QLatin1Char('/')), name.lastIndexOf(QLatin1Char('\\')),
-                                          name.lastIndexOf(QLatin1Char(':'))}) + 1;
-    const qsizetype dot = name.lastIndexOf(QLatin1Char('.'));
-    return (dot >= nameStart ? name.left(dot) : name) + dotted;
+    return QString::fromStdString(ChangeFileExt(name.toStdString(), dotted.toStdString()));
 }
 
 bool QtPlatform::ConfirmReplace(const QString& fileName, const QString& caption)

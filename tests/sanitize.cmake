@@ -3,7 +3,7 @@
 # The copies are made from the targets' own properties (sources, include
 # directories, link libraries), so what is added to `matrix` or `fileop` later
 # is sanitized too. The tests keep their names with the suffix "_asan".
-if(MSVC OR MATRICES_FUZZ OR NOT CMAKE_CXX_COMPILER_ID MATCHES "GNU|Clang")
+if(NOT MATRICES_SANITIZE OR MSVC OR MATRICES_FUZZ OR NOT CMAKE_CXX_COMPILER_ID MATCHES "GNU|Clang")
   return()
 endif()
 

@@ -41,7 +41,7 @@ std::optional<TSimpMatrix> ReadClipboard(TPlatform& platform, TNonFinite nonFini
     TClipboardRead read = [&] {
         TBusy busy(platform);
         const QByteArray text = ClipboardUtf8();
-        return ReadClipboardText(std::string_view(text.constData(), size_t(text.size())), GridDecimalSeparator(),
+        return ReadClipboardText(std::string_view(text.constData(), size_t(text.size())), DecimalSeparator(),
                                  nonFinite);
     }();
     if (!read.Ok()) {
@@ -63,7 +63,7 @@ void PasteIntoCells(TPlatform& platform, TMatrixGrid* grid)
     const QModelIndex current = grid->currentIndex();
     const int64_t firstCol = current.isValid() ? current.column() : 0;
     const int64_t firstRow = current.isValid() ? current.row() : 0;
-    const char separator = GridDecimalSeparator();
+    const char separator = DecimalSeparator();
     TMatrixGridModel& cells = *grid->Cells();
     int64_t leftOut = 0;
     for (int32_t i = 0; i < block->ColCount; ++i)
@@ -91,7 +91,7 @@ void TForm1::N58Click()
     {
         TBusy busy(platform_);
         QByteArray text;
-        AppendClipboardText(matrix->Data, GridDecimalSeparator(), text);
+        AppendClipboardText(matrix->Data, DecimalSeparator(), text);
         // The same bytes under both names: "text/plain" is what other programs
         // ask for, and the charset says how to read it.
         data->setData(kPlainText, text);

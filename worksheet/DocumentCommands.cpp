@@ -1,20 +1,17 @@
 // The document side of a worksheet: saving, loading, the "Файл" commands, the
 // start-up load and the question before closing. No command loses work: a
-// save replaces the worksheet file in one step or not at all, the
-// intermediate files never lie beside the user's files, and a question
+// save replaces the worksheet file in one step or not at all, loading reads
+// into a document of its own before anything changes here, and a question
 // answered Yes whose save is left undone counts as Cancel.
 #include "MainUnit.h"
 
 #include <QFileInfo>
-#include <QWidget>
 
-#include "AtomicReplace.h"
 #include "Errors.h"
 #include "FileOp.h"
 #include "Platform.h"
-#include "PrivateFolder.h"
-#include "Surface.h"
-#include "UndoHistory.h"
+#include "Recording.h"
+#include "WorksheetFile.h"
 
 namespace {
 
@@ -22,32 +19,9 @@ const QString kWorksheetFilter = QStringLiteral("Рабочий лист|*.hws")
 const QString kWorksheetExt = QStringLiteral(".hws");
 const QString kNewName = QStringLiteral("Новый");
 
-// Names inside the private folder; packing adds section.tmp1 and section.tmp2.
-const QString kMatrixSection = QStringLiteral("section.tmpm");
-const QString kLabelSection = QStringLiteral("section.tmpl");
-const QString kContainer = QStringLiteral("worksheet.hws");
-
 QString WithExtension(const QString& path, const QString& ext)
 {
     return QString::fromStdString(ChangeFileExt(path.toStdString(), ext.toStdString()));
-}
-
-// Reads a section file of the private folder. Its errors name that file,
-// which the user never sees; they are told about the worksheet file instead.
-template <class Read> void ReadSection(const QString& section, const QString& worksheet, const QString& part,
-                                       Read read)
-{
-    try {
-        read();
-    } catch (const ERunError& error) {
-        const std::string quoted = '"' + section.toStdString() + '"';
-        std::string text = error.what();
-        const size_t at = text.find(quoted);
-        if (at == std::string::npos)
-            throw;
-        text.replace(at, quoted.size(), '"' + worksheet.toStdString() + "\" (" + part.toStdString() + ')');
-        throw ERunError(text);
-    }
 }
 
 } // namespace
@@ -58,16 +32,10 @@ bool TForm1::SaveWorksheet()
     if (!chosen)
         return false;
     const QString path = WithExtension(*chosen, kWorksheetExt);
-
-    const TPrivateFolder folder;
-    const QString matrices = folder.File(kMatrixSection);
-    const QString labels = folder.File(kLabelSection);
-    const QString container = folder.File(kContainer);
-    WriteMatrices(matrices);
-    WriteLabels(labels);
-    PackFiles(matrices.toStdString(), labels.toStdString(), container.toStdString());
-    ReplaceFileAtomically(container, path);
-
+    {
+        TBusy busy(platform_);
+        WriteWorksheetFile(document_, path);
+    }
     FileName = path;
     ShowFileName(FileNamePart(path));
     Modified = false;
@@ -84,19 +52,27 @@ void TForm1::LoadWorksheet(const QString& path)
         chosen = *answer;
     }
     FileName = chosen;
-    // What a file brings is no step of its own; "Подгрузить..." makes it one.
-    const TUndoHistory::TPause noSteps(*history_);
-    // Whatever the name's extension, the worksheet file beside it is read.
-    const QString worksheet = WithExtension(chosen, kWorksheetExt);
-
-    const TPrivateFolder folder;
-    const QString matrices = folder.File(kMatrixSection);
-    const QString labels = folder.File(kLabelSection);
-    UnpackFiles(worksheet.toStdString(), matrices.toStdString(), labels.toStdString());
-    // Labels first, matrices second; both add to what the worksheet holds.
-    ReadSection(labels, worksheet, QStringLiteral("раздел меток"), [&] { ReadLabels(labels); });
-    ReadSection(matrices, worksheet, QStringLiteral("раздел матриц"), [&] { ReadMatrices(matrices); });
-
+    // The file is read into a document of its own, which this one takes over
+    // as far as it got: the records before a damaged one stay. Its steps are
+    // no steps here; "Подгрузить..." makes the whole load one.
+    TWorksheet loaded;
+    TUndoHistory loading;
+    TSheetContext into{loaded, loading, platform_, *this};
+    const auto takeOver = [&] {
+        if (loaded.IsEmpty())
+            return;
+        document_.Append(loaded);
+        Modified = true;
+    };
+    try {
+        TBusy busy(platform_);
+        // Whatever the name's extension, the worksheet file beside it is read.
+        ReadWorksheetFile(into, WithExtension(chosen, kWorksheetExt));
+    } catch (...) {
+        takeOver();
+        throw;
+    }
+    takeOver();
     ShowFileName(FileNamePart(FileName));
 }
 
@@ -119,7 +95,7 @@ void TForm1::N42Click()
         return;
     N27Click();
     // A new worksheet has no history.
-    history_->Clear();
+    history_.Clear();
     FileName = kNewName;
     ShowFileName(kNewName);
     Modified = false;
@@ -135,7 +111,7 @@ void TForm1::N38Click()
         return;
     N27Click();
     // The loaded worksheet starts a history of its own.
-    history_->Clear();
+    history_.Clear();
     LoadWorksheet(*chosen);
     Modified = false;
 }
@@ -143,10 +119,10 @@ void TForm1::N38Click()
 void TForm1::N41Click()
 {
     // Whatever the file added, also when reading it failed halfway, is one step.
-    const int firstTile = MatrixList.Count();
-    const int firstLabel = LabelList.Count();
+    const int firstTile = document_.TileCount();
+    const int firstLabel = document_.LabelCount();
     const auto record = [&] {
-        RecordAdded(firstTile, firstLabel, ItemStepName("N41", FileNamePart(FileName)));
+        RecordAdded(context_, firstTile, firstLabel, ItemStepName("N41", FileNamePart(FileName)));
     };
     try {
         LoadWorksheet(QString());
@@ -174,12 +150,12 @@ void TForm1::FormShow()
     // The test looks at the name itself; the load reads the ".hws" beside it.
     if (!FileName.isEmpty() && QFileInfo(FileName).isFile())
         LoadWorksheet(FileName);
-    history_->Clear();
+    history_.Clear();
     Modified = false;
 }
 
 void TForm1::FormClose(TCloseAction& action)
 {
-    const bool keep = Modified && !surface_->Items().isEmpty() && AskSave() == TAnswer::Cancel;
+    const bool keep = Modified && !document_.IsEmpty() && AskSave() == TAnswer::Cancel;
     action = keep ? TCloseAction::None : TCloseAction::Free;
 }

@@ -5,7 +5,7 @@
 
 #include "Matrix.h"
 #include "Platform.h"
-#include "TilePanel.h"
+#include "TileFactory.h"
 
 namespace {
 // Several files dropped at once do not hide one another.
@@ -27,15 +27,15 @@ void TForm1::DropMatrixFiles(const QStringList& paths, QPoint at)
         }
         matrix.Data.Left = place.x();
         matrix.Data.Top = place.y();
-        AddMatrixTile(&matrix, QString(), false);
+        const int index = ::AddMatrixTile(context_, &matrix, QString(), false);
         if (place == QPoint(0, 0)) {
-            // To AddMatrixTile (0, 0) means "not placed yet" and it took the
+            // To the tile factory (0, 0) means "not placed yet" and it took the
             // mouse position; the drop point wins, as for a tile dragged there.
-            TMatrix* added = MatrixList[MatrixList.Count() - 1].Object;
-            if (TTilePanel* tile = TileOf(added))
-                tile->move(0, 0);
-            added->Data.Left = 0;
-            added->Data.Top = 0;
+            document_.Change<TTileRecord>(index, TPart::Place, [](TTileRecord& tile) {
+                tile.Pos = QPoint(0, 0);
+                tile.Matrix.Data.Left = 0;
+                tile.Matrix.Data.Top = 0;
+            });
         }
         place += QPoint(kDropStep, kDropStep);
     }

@@ -1,29 +1,25 @@
 #pragma once
-// Between a tile matrix and its grid: the cell texts, the sizes that follow
-// from the matrix's dimensions, and reading typed cells back.
+// Between a tile's matrix and its grid: the sizes that follow from the
+// matrix's dimensions, showing the matrix, and reading typed cells back.
 
 #include <QSize>
-#include <QString>
+
+#include "NumberFormat.h"
 
 class TMatrix;
 class TMatrixGrid;
-
-// The regional decimal separator used for every cell, shown or read: that
-// of the default locale (the system's unless a test sets another).
-char GridDecimalSeparator();
-
-// A cell's text: three significant digits, regional separator.
-QString CellText(double value);
 
 // Grid (41 x cols + 2 by 23 x rows + 2) and its tile panel (24 higher).
 // Overflow-tested.
 QSize GridSize(int cols, int rows);
 QSize TilePanelSize(QSize grid);
 
-// Fills the grid with the matrix, sizes grid and tile, sets the name label.
-// Nothing happens without a grid.
-void ShowInGrid(TMatrix& matrix, TMatrixGrid* grid);
+// The grid shows the matrix (its own tile's, in the document), drops what
+// was typed, and grid and tile take the matrix's size. Nothing happens
+// without a grid.
+void ShowInGrid(const TMatrix& matrix, TMatrixGrid* grid);
 
-// Reads every cell of the matrix's size back, column by column; the first
-// cell that is not a number throws EConvertError, the cells before it stay read.
+// Reads the cells typed in this edit into the matrix, column by column; every
+// other element keeps its value bit for bit. The first typed cell that is not
+// a number throws EConvertError; the cells before it stay read.
 void ReadFromGrid(TMatrix& matrix, TMatrixGrid* grid);

@@ -6,64 +6,61 @@
 #include <QMouseEvent>
 
 #include "DragMove.h"
-#include "PressLabel.h"
+#include "Errors.h"
 #include "Platform.h"
+#include "PressLabel.h"
+#include "Recording.h"
 #include "Surface.h"
 #include "TextLabel.h"
+#include "TileFactory.h"
 #include "UndoSteps.h"
 
-TPressLabel* TForm1::NewLabelPanel()
+TPressLabel* TForm1::Label(int index) const
 {
-    auto* panel = new TPressLabel(surface_);
+    if (index < 0 || size_t(index) >= labels_.size())
+        throw EListError(index);
+    return labels_[size_t(index)];
+}
+
+TPressLabel* TForm1::NewLabel(int index)
+{
+    auto panel = std::make_unique<TPressLabel>(surface_);
     panel->hide();
-    panel->move(2, 2);
     QFont bold = panel->font();
     bold.setPointSize(10);
     bold.setBold(true);
     panel->setFont(bold);
     panel->setAlignment(Qt::AlignCenter);
-    panel->OnMousePress = [this, panel](QMouseEvent* e) {
-        Guarded([&] { MoveDel(panel, e->button(), e->globalPosition()); });
-    };
-    panel->OnDoubleClick = [this, panel](QMouseEvent* e) {
+    TPressLabel* label = panel.get();
+    connect(label, &TPressLabel::Pressed, this,
+            [this, label](QMouseEvent* e) { Guarded([&] { MoveDel(label, e->button(), e->globalPosition()); }); });
+    connect(label, &TPressLabel::DoubleClicked, this, [this, label](QMouseEvent* e) {
         if (e->button() == Qt::LeftButton)
-            Guarded([&] { Panel2DblClick(panel); });
-    };
-    return panel;
+            Guarded([&] { Panel2DblClick(label); });
+    });
+    ShowLabel(label, document_.Label(index));
+    PlaceInStack(label, document_.Label(index).Layer);
+    panel->show();
+    return panel.release();
+}
+
+void TForm1::ShowLabel(TPressLabel* label, const TLabelRecord& record)
+{
+    if (!label)
+        return;
+    label->setText(record.Text);
+    label->resize(LabelSize(record.Text));
+    label->move(record.Pos);
 }
 
 void TForm1::AddTextLabel(bool atCursor, const QString& text)
 {
-    std::unique_ptr<TPressLabel> panel(NewLabelPanel());
-    QString caption = text;
-    if (caption.isEmpty())
-        caption = platform_.InputBox(QStringLiteral("Введите текст"), QStringLiteral("Введите текстовую метку"),
-                                     QString());
-    if (caption.isEmpty())
-        return;
-    panel->setText(caption);
-    panel->resize(LabelSize(caption));
-    if (atCursor) {
-        const QPoint place = CursorToClient(platform_.CursorPos());
-        panel->move(place);
-    }
-    panel->show();
-    LabelList.Add(panel->text(), panel.get());
-    panel.release();
-    Modified = true;
-    RecordAdded(MatrixList.Count(), LabelList.Count() - 1, StepName(QStringLiteral("Добавить"), caption));
+    ::AddTextLabel(context_, atCursor, text);
 }
 
 void TForm1::AddLabelRecord(const TLabelRec& record)
 {
-    const QString text = QString::fromStdString(record.Text);
-    std::unique_ptr<TPressLabel> panel(NewLabelPanel());
-    panel->move(record.Left, record.Top);
-    panel->resize(LabelSize(text));
-    panel->setText(text);
-    panel->show();
-    LabelList.Add(panel->text(), panel.get());
-    panel.release();
+    ::AddLabelRecord(document_, record);
 }
 
 QSize TForm1::LabelSize(const QString& text) const
@@ -75,42 +72,41 @@ QSize TForm1::LabelSize(const QString& text) const
 
 void TForm1::MoveDel(TPressLabel* label, Qt::MouseButton button, QPointF globalPress)
 {
+    const int index = LabelList.IndexOfObject(label);
+    if (index < 0)
+        return;
     if (button == Qt::LeftButton) {
         // A drag is one step; a press that moves nothing is none.
-        const int index = LabelList.IndexOfObject(label);
-        std::function<void()> done;
-        if (index >= 0)
-            done = [this, label, before = LabelState(index)] {
-                Guarded([&] {
-                    RecordLabelChange(LabelList.IndexOfObject(label), before,
-                                      StepName(QStringLiteral("Переместить"), before.Text));
-                });
-            };
-        FollowMouse(label, globalPress, std::move(done));
+        FollowMouse(label, globalPress, [this, label, before = document_.Label(index)] {
+            Guarded([&] {
+                const int now = LabelList.IndexOfObject(label);
+                if (now < 0)
+                    return;
+                const QPoint at = label->pos();
+                document_.Change<TLabelRecord>(now, TPart::Place, [at](TLabelRecord& l) { l.Pos = at; });
+                RecordLabelChange(context_, now, before, StepName(QStringLiteral("Переместить"), before.Text));
+            });
+        });
         Modified = true;
         return;
     }
-    // The press is still being delivered to the label: it goes afterwards.
-    TItemSlot slot = TakeLabel(LabelList.IndexOfObject(label));
-    Modified = true;
-    const QString name = StepName(QStringLiteral("Удалить"), slot.Label.Text);
+    const QString name = StepName(QStringLiteral("Удалить"), document_.Label(index).Text);
     std::vector<TItemSlot> removed;
-    removed.push_back(std::move(slot));
-    RecordRemoved(std::move(removed), name);
+    removed.push_back(TakeItem(document_, TItemKind::Label, index));
+    Modified = true;
+    RecordRemoved(context_, std::move(removed), name);
 }
 
 void TForm1::Panel2DblClick(TPressLabel* label)
 {
     const int index = LabelList.IndexOfObject(label);
-    const std::optional<TLabelState> before = index >= 0 ? std::optional(LabelState(index)) : std::nullopt;
+    if (index < 0)
+        return;
+    const TLabelRecord before = document_.Label(index);
     const QString text = platform_.InputBox(QStringLiteral("Редактирование"), QStringLiteral("Введите новый текст"),
-                                            label->text());
-    label->setText(text);
-    LabelList[LabelList.IndexOfObject(label)].String = label->text();
-    const QSize size = LabelSize(label->text());
-    label->resize(size);
-    if (before)
-        RecordLabelChange(index, *before, StepName(QStringLiteral("Изменить текст"), before->Text));
+                                            before.Text);
+    document_.Change<TLabelRecord>(index, TPart::Texts, [&](TLabelRecord& l) { l.Text = text; });
+    RecordLabelChange(context_, index, before, StepName(QStringLiteral("Изменить текст"), before.Text));
 }
 
 void TForm1::N29Click()

@@ -16,20 +16,33 @@
 #include "Cascade.h"
 #include "Matrix.h"
 #include "Platform.h"
+#include "PressLabel.h"
+#include "Recording.h"
 #include "Surface.h"
-#include "UndoHistory.h"
+#include "TilePanel.h"
 #include "UndoSteps.h"
-
-QString FileNamePart(const QString& path)
-{
-    const qsizetype cut = std::max({path.lastIndexOf(u'\\'), path.lastIndexOf(u'/'), path.lastIndexOf(u':')});
-    return path.mid(cut + 1);
-}
 
 QString LongHintPart(const QString& hint)
 {
     const qsizetype bar = hint.indexOf(u'|');
     return bar < 0 ? hint : hint.mid(bar + 1);
+}
+
+int TLabelList::Count() const
+{
+    return form_.document_.LabelCount();
+}
+
+TLabelList::Entry TLabelList::operator[](int i) const
+{
+    return {form_.document_.Label(i).Text, form_.Label(i)};
+}
+
+int TLabelList::IndexOfObject(const QWidget* object) const
+{
+    const auto& labels = form_.labels_;
+    const auto found = std::find(labels.begin(), labels.end(), object);
+    return found == labels.end() ? -1 : int(found - labels.begin());
 }
 
 TForm1::TForm1(TPlatform& platform, TMatrixPicker picker) : platform_(platform), picker_(std::move(picker))
@@ -55,16 +68,29 @@ TForm1::TForm1(TPlatform& platform, TMatrixPicker picker) : platform_(platform),
     setStatusBar(SB);
 
     BuildMenus();
-    ConnectUndo();
 
+    connect(&document_, &TWorksheet::Inserted, this, &TForm1::OnInserted);
+    connect(&document_, &TWorksheet::Removed, this, &TForm1::OnRemoved);
+    connect(&document_, &TWorksheet::Changed, this, &TForm1::OnChanged);
+    connect(&history_, &TUndoHistory::Changed, this, &TForm1::UpdateUndoItems);
+    UpdateUndoItems();
+    // The import asks for names: it runs once the file manager has its answer.
+    connect(
+        surface_, &TSurface::FilesDropped, this,
+        [this](const QStringList& files, QPoint at) { Guarded([&] { DropMatrixFiles(files, at); }); },
+        Qt::QueuedConnection);
     connect(qApp, &QApplication::focusChanged, this, &TForm1::OnFocusChanged);
 }
 
 TForm1::~TForm1()
 {
-    // Focus changes while the children go must not reach a half-destroyed window.
+    // Focus changes while the children go must not reach a half-destroyed
+    // window, and no widget may outlive the records it shows.
     disconnect(qApp, nullptr, this, nullptr);
-    DeleteMatrices();
+    for (TTilePanel* tile : tiles_)
+        delete tile;
+    for (TPressLabel* label : labels_)
+        delete label;
 }
 
 TForm1* TForm1::CreateWorksheet(QMdiArea* area, const QString& path, TPlatform& platform, TMatrixPicker picker)
@@ -88,14 +114,7 @@ TForm1* TForm1::CreateWorksheet(QMdiArea* area, const QString& path, TPlatform& 
         sub->move(NextCascadePosition(earlier.constLast()->pos(), step, sub->size(), area->viewport()->size()));
     }
     // The worksheet menu's shortcuts act while this worksheet has the focus.
-    QList<QMenu*> menus = form->PopupMenu3->findChildren<QMenu*>();
-    menus << form->PopupMenu3;
-    for (QMenu* menu : menus)
-        for (QAction* action : menu->actions())
-            if (!action->shortcut().isEmpty()) {
-                action->setShortcutContext(Qt::WidgetWithChildrenShortcut);
-                sub->addAction(action);
-            }
+    sub->addActions(ShortcutsOf(form->PopupMenu3));
     connect(area, &QMdiArea::subWindowActivated, form, [form, sub](QMdiSubWindow* active) {
         if (active == sub)
             form->Guarded([form] { form->FormActivate(); });
@@ -126,8 +145,6 @@ bool TForm1::Guarded(const std::function<void()>& command) const
 
 void TForm1::FormCreate()
 {
-    MatrixList.Clear();
-    LabelList.Clear();
     Modified = false;
     if (FileName.isEmpty())
         FileName = QStringLiteral("Новый");
@@ -181,25 +198,22 @@ void TForm1::contextMenuEvent(QContextMenuEvent* event)
 
 void TForm1::PopupMenu3Popup()
 {
-    MenuItem(QStringLiteral("N27"))->setEnabled(!surface_->Items().isEmpty());
+    MenuItem(QStringLiteral("N27"))->setEnabled(!document_.IsEmpty());
 }
 
 void TForm1::N27Click()
 {
     // The tile being edited goes too: its edit is a step of its own. The
     // step of clearing keeps every tile and label with its place.
-    history_->EndEdit();
+    history_.EndEdit();
     std::vector<TItemSlot> removed;
-    for (int i = LabelList.Count() - 1; i >= 0; --i)
-        removed.push_back(TakeLabel(i));
-    for (int i = MatrixList.Count() - 1; i >= 0; --i)
-        removed.push_back(TakeTile(i));
-    // Labels on their way out go now, with anything else left on the surface.
-    for (QWidget* item : surface_->AllItems())
-        delete item;
+    for (int i = document_.LabelCount() - 1; i >= 0; --i)
+        removed.push_back(TakeItem(document_, TItemKind::Label, i));
+    for (int i = document_.TileCount() - 1; i >= 0; --i)
+        removed.push_back(TakeItem(document_, TItemKind::Tile, i));
     Modified = true;
     KeepFocus();
-    RecordRemoved(std::move(removed), QStringLiteral("Очистить"));
+    RecordRemoved(context_, std::move(removed), QStringLiteral("Очистить"));
 }
 
 void TForm1::KeepFocus()
@@ -209,10 +223,4 @@ void TForm1::KeepFocus()
     QWidget* focused = QApplication::focusWidget();
     if (!focused || !isAncestorOf(focused))
         setFocus(Qt::OtherFocusReason);
-}
-
-void TForm1::DeleteMatrices()
-{
-    for (const auto& entry : MatrixList)
-        delete entry.Object;
 }

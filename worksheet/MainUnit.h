@@ -1,47 +1,88 @@
 #pragma once
-// The worksheet window: one MDI child holding matrix tiles and text labels
-// on a scrollable surface, with a status bar for hints.
+// The worksheet window: one MDI child that shows one worksheet document as
+// matrix tiles and text labels on a scrollable surface, with a status bar for
+// hints. The data lives in the document (TWorksheet); the window builds,
+// updates and removes widgets when the document says what changed, maps the
+// focus to a tile, and runs the menus.
 
 #include <QMainWindow>
 
 #include <functional>
-#include <memory>
 #include <optional>
 #include <span>
+#include <variant>
 #include <vector>
 
 #include "LabelRec.h"
 #include "MenuTable.h"
-#include "StringList.h"
+#include "SheetContext.h"
+#include "Texts.h"
+#include "UndoHistory.h"
+#include "Worksheet.h"
 
 class QMdiArea;
 class QMdiSubWindow;
 class QMenu;
-class QMouseEvent;
 class QScrollArea;
 class QStatusBar;
-class TMatrix;
 class TMatrixGrid;
 class TPlatform;
 class TPressLabel;
 class TSurface;
 class TTilePanel;
 class TForm1;
-class TUndoHistory;
-struct TItemSlot;
-struct TLabelState;
-struct TTileState;
-struct TAnswers;
 struct TInPlaceCommand;
 struct TNewTileCommand;
 struct TTwoMatrixCommand;
-enum class TAsk;
+struct TMessageCommand;
+struct TBadCell;
 enum class TAnswer;
 
 using TMatrixPicker = std::function<TMatrix*(TForm1& sheet, const QString& prompt)>;
 
-class TForm1 : public QMainWindow {
+// The spec'd string list of a worksheet's labels: each entry is a label's
+// text with its panel, in list order.
+class TLabelList {
+public:
+    struct Entry {
+        QString String;
+        QWidget* Object;
+    };
+    explicit TLabelList(const TForm1& form) : form_(form) {}
+
+    int Count() const;
+    Entry operator[](int i) const;
+    int IndexOfObject(const QWidget* object) const;
+
+    class Iterator {
+    public:
+        Iterator(const TLabelList& list, int index) : list_(list), index_(index) {}
+        Entry operator*() const { return list_[index_]; }
+        Iterator& operator++()
+        {
+            ++index_;
+            return *this;
+        }
+        bool operator!=(const Iterator& other) const { return index_ != other.index_; }
+
+    private:
+        const TLabelList& list_;
+        int index_;
+    };
+    Iterator begin() const { return {*this, 0}; }
+    Iterator end() const { return {*this, Count()}; }
+
+private:
+    const TForm1& form_;
+};
+
+class TForm1 : public QMainWindow, private TSheetHost {
     Q_OBJECT
+
+    // The document and its history come first: the state fields below refer to them.
+    TWorksheet document_;
+    TUndoHistory history_;
+
 public:
     // Builds the worksheet, adds it to `area` as a sub-window that deletes
     // itself on closing, runs FormCreate, shows and activates it.
@@ -49,8 +90,13 @@ public:
                                    TMatrixPicker picker);
     ~TForm1() override;
 
+    using THandler = void (TForm1::*)();
+    // What a menu item runs: a handler, or a row of the computation tables.
+    using TRun = std::variant<std::monostate, THandler, const TInPlaceCommand*, const TNewTileCommand*,
+                              const TTwoMatrixCommand*, const TMessageCommand*>;
+
     QMenu* FileMenu() const { return N36; }
-    TMatrix* PickMatrix(const QString& prompt);
+    TMatrix* PickMatrix(const QString& prompt) override;
 
     // Components
     QStatusBar* SB = nullptr;
@@ -58,18 +104,29 @@ public:
     QMenu* PopupMenu3 = nullptr;   // worksheet menu
     QMenu* N36 = nullptr;          // MainMenu1's "Файл"
 
-    // State
-    TStringList<TMatrix> MatrixList;
-    TStringList<QWidget> LabelList;   // objects: the label panels
-    bool Modified = false;
+    // State: views of the document's lists and fields.
+    TMatrixList MatrixList{document_};
+    TLabelList LabelList{*this};
+    bool& Modified = document_.Modified;
     TMatrix* PickedMatrix = nullptr;
-    QString FileName;
+    QString& FileName = document_.FileName;
 
+    TWorksheet& Document() { return document_; }
+    const TWorksheet& Document() const { return document_; }
+    TUndoHistory& History() { return history_; }
     TPlatform& Platform() const { return platform_; }
     TSurface* Surface() const { return surface_; }
     QMdiSubWindow* SubWindow() const;
     // A menu item by component name (any of the window's menus), or nullptr.
     QAction* MenuItem(const QString& name) const;
+    // The menu item that runs a row of the computation tables.
+    QAction* MenuItemFor(const void* row) const { return rowItems_.value(row); }
+
+    // The widgets of tile or label `index`.
+    TTilePanel* Tile(int index) const;
+    TPressLabel* Label(int index) const;
+    // The tile showing this matrix, or nullptr.
+    TTilePanel* TileOf(const TMatrix* matrix) const;
 
     // Window
     void FormCreate();
@@ -84,10 +141,12 @@ public:
     // Tiles. `command` names the step that undoes the new tile ("Добавить"
     // when empty).
     void AddMatrixTile(const TMatrix* matrix, const QString& hint, bool forceName, const QString& command = {});
-    QPoint CursorToClient(QPoint screen) const;
+    QPoint CursorToClient(QPoint screen) const override;
     TMatrixGrid* ActiveGrid() const;
     TTilePanel* ActiveTile() const;
     TMatrix* ActiveMatrix() const;
+    // The focused tile's place in MatrixList.
+    int ActiveIndex() const;
     QString GetActiveTitle() const;
     static void ClearSelection(TMatrixGrid* grid);
     void N28Click();
@@ -97,8 +156,11 @@ public:
     void Label1MouseDown(TTilePanel* panel, QPointF globalPress);
     void tKeyPress(QChar& key);
     void StringGrid1Exit(TMatrixGrid* grid);
+    // The typed cells of the grid into the tile's matrix (edit mode).
+    void ReadFromGrid(TMatrixGrid* grid);
 
-    // Tile menu: its two states, the editing commands and the computations
+    // Tile menu: its two states and the editing commands. The computations
+    // are rows of the computation tables, run by the menu.
     void HideItems(std::span<const char* const> names);
     void ShowItems(std::span<const char* const> names);
     void N2Click();
@@ -111,14 +173,7 @@ public:
     void N43Click();
     void N12Click();
     void N11Click();
-    void N5Click();
-    void N6Click();
     void C3Click();
-    void N51Click();
-    void N52Click();
-    void RunInPlace(const TInPlaceCommand& command);
-    void RunNewTile(const TNewTileCommand& command);
-    void RunWithSecond(const TTwoMatrixCommand& command);
 
     // Text labels
     void AddTextLabel(bool atCursor, const QString& text);
@@ -137,35 +192,16 @@ public:
     void N60Click();
     void DropMatrixFiles(const QStringList& paths, QPoint at);
 
-    // Undo and redo (UndoWorksheet.cpp): "Отменить", "Повторить", the
-    // history, and the worksheet's side of the recorded steps. A tile or a
-    // label is named by its place in MatrixList or LabelList.
+    // Undo and redo: "Отменить", "Повторить".
     void N62Click();
     void N63Click();
-    TUndoHistory& History() const { return *history_; }
-    TTilePanel* TileOf(const TMatrix* matrix) const;
-    TTileState TileState(int index, bool withItems) const;
-    // Puts `state` in and keeps the tile's own in it. A state without items
-    // leaves the elements alone, or has `elements` redo them first.
-    void SwapTileState(int index, TTileState& state, const std::function<void(TMatrix&)>& elements = {});
-    TLabelState LabelState(int index) const;
-    void SwapLabelState(int index, TLabelState& state);
-    TItemSlot TakeTile(int index);
-    void PutTile(TItemSlot& slot);
-    TItemSlot TakeLabel(int index);
-    void PutLabel(TItemSlot& slot);
 
     // Runs a user command inside the platform's guard.
     bool Guarded(const std::function<void()>& command) const;
 
-    // Worksheet files: the two section files, the "Файл" commands, the
-    // start-up load and the close question. Intermediate files live in a
-    // private folder, and a save replaces the worksheet file in one step.
+    // Worksheet files: the "Файл" commands, the start-up load and the close
+    // question. A save replaces the worksheet file in one step.
     enum class TCloseAction { None, Free };
-    void WriteMatrices(const QString& path);
-    void ReadMatrices(const QString& path);
-    void WriteLabels(const QString& path);
-    void ReadLabels(const QString& path);
     // Returns whether the worksheet was saved (false: the dialog was cancelled).
     bool SaveWorksheet();
     // An empty path asks for one; the file's labels and matrices are added.
@@ -187,64 +223,54 @@ protected:
     void contextMenuEvent(QContextMenuEvent* event) override;
 
 private:
-    using THandler = void (TForm1::*)();
+    friend class TLabelList;
 
     TForm1(TPlatform& platform, TMatrixPicker picker);
     void BuildMenus();
     void BuildTileMenu();
-    void ConnectComputations();
-    TMenuItems AddMenu(QMenu* root, std::span<const TMenuRow<THandler>> rows);
+    TMenuItems AddMenu(QMenu* root, std::span<const TMenuRow<TRun>> rows);
+    void Run(QAction* item, const TRun& run);
     // Runs `command` in the guard when `item` is triggered and reachable.
     void OnItem(QAction* item, std::function<void()> command);
     bool ItemReachable(const QAction* item) const;
+    // The shortcuts of a menu act while `carrier` or a widget inside it has the focus.
+    static QList<QAction*> ShortcutsOf(QMenu* menu);
     void EnterEditState();
     void EnterNormalState();
-    void Resize(TMatrixGrid* grid);
-    void Rename(TTilePanel* tile);
-    // The answers a computation asks for; none when a line number is refused.
-    std::optional<TAnswers> AskAnswers(TAsk ask, TMatrix& matrix);
-    void OnFocusChanged(QWidget* old, QWidget* now);
-    void EndTileMove(TTilePanel* panel, const std::optional<TTileState>& before);
-    TPressLabel* NewLabelPanel();
-    void DeleteMatrices();
-
-    // Recording undo steps (UndoWorksheet.cpp).
-    void ConnectUndo();
-    void UpdateUndoItems();
-    // A step's name: the command without its "..." and the name in «».
-    static QString StepName(const QString& command, const QString& name);
+    // Makes the cell that is not a number current and says which one it is.
+    void ShowBadCell(TMatrixGrid* grid, const TBadCell& bad);
+    // The menu item's caption with the focused tile's name: an undo step's name.
     QString ItemStepName(const char* item, const QString& name) const;
-    // Runs `change` on the tile of `grid` and records what it changed as one
-    // step, also when it ends in an error. Inside an edit, a change that
-    // follows a recorded change of the same tile is covered by that one.
-    void ChangeTile(TMatrixGrid* grid, const char* item, const std::function<void()>& change);
-    // Each records a step when the tile changed and says whether it did.
-    bool RecordTileChange(int index, TTileState before, const QString& name);
-    bool RecordInPlace(int index, TTileState before, const TInPlaceCommand& command, const TAnswers& answers,
-                       const QString& name);
-    void RecordLabelChange(int index, const TLabelState& before, const QString& name);
-    // Tiles from firstTile and labels from firstLabel on, all just added.
-    void RecordAdded(int firstTile, int firstLabel, const QString& name);
-    void RecordRemoved(std::vector<TItemSlot> items, const QString& name);
-    bool TileMatchesApartFromItems(int index, const TTileState& state) const;
-    void PlaceInStack(QWidget* item, int z);
-    // A tile's widgets for `matrix`, hidden, with their handlers: nothing is
-    // asked and the mouse is not read.
-    std::unique_ptr<TTilePanel> NewTile(TMatrix* matrix, const QString& title, const QString& hint);
+    QString ActiveStepName(const char* item) const;
+    void OnFocusChanged(QWidget* old, QWidget* now);
+    std::optional<QPoint> CurrentCell(int tile) const override;
+
+    // Answers to the document (Tiles.cpp, Labels.cpp).
+    void OnInserted(TItemKind kind, int index);
+    void OnRemoved(TItemKind kind, int index);
+    void OnChanged(TItemKind kind, int index, TParts parts);
+    TTilePanel* NewTile(int index);
+    TPressLabel* NewLabel(int index);
+    void ShowTile(TTilePanel* tile, const TTileRecord& record, TParts parts);
+    void ShowLabel(TPressLabel* label, const TLabelRecord& record);
+    // Puts an item's widget in the surface's stacking order by its layer.
+    void PlaceInStack(QWidget* item, uint64_t layer);
+    void EndTileMove(TTilePanel* panel, const TTileRecord& before);
+    void UpdateUndoItems();
 
     TPlatform& platform_;
     TMatrixPicker picker_;
+    TSheetContext context_{document_, history_, platform_, *this};
     QScrollArea* scroll_ = nullptr;
     TSurface* surface_ = nullptr;
+    std::vector<TTilePanel*> tiles_;     // by the document's tile index
+    std::vector<TPressLabel*> labels_;   // by the document's label index
     TMenuItems menuItems_;
     QHash<const QAction*, QAction*> parentItems_;   // item -> its submenu item
-    QList<QAction*> tileShortcuts_;                 // carried by every tile grid
+    QHash<const void*, QAction*> rowItems_;          // computation row -> its item
+    QList<QAction*> tileShortcuts_;                  // carried by every tile grid
     bool inExitGuard_ = false;
-    std::unique_ptr<TUndoHistory> history_;
 };
-
-// The file-name part of a path: the text after its last "\", "/" or ":".
-QString FileNamePart(const QString& path);
 
 // The long part of a hint: the text after its first "|", or all of it.
 QString LongHintPart(const QString& hint);

@@ -6,18 +6,27 @@
 #include <QMenu>
 #include <QStyledItemDelegate>
 
-#include "GridIO.h"
 #include "Matrix.h"
-#include "NumberText.h"
+#include "NumberFormat.h"
 
 int TMatrixGridModel::rowCount(const QModelIndex& parent) const
 {
-    return parent.isValid() ? 0 : rows_;
+    return parent.isValid() ? 0 : RowCount();
 }
 
 int TMatrixGridModel::columnCount(const QModelIndex& parent) const
 {
-    return parent.isValid() ? 0 : cols_;
+    return parent.isValid() ? 0 : ColCount();
+}
+
+int TMatrixGridModel::ColCount() const
+{
+    return matrix_ ? std::max(matrix_->Data.ColCount, 0) : 0;
+}
+
+int TMatrixGridModel::RowCount() const
+{
+    return matrix_ ? std::max(matrix_->Data.RowCount, 0) : 0;
 }
 
 QVariant TMatrixGridModel::data(const QModelIndex& index, int role) const
@@ -43,57 +52,27 @@ Qt::ItemFlags TMatrixGridModel::flags(const QModelIndex& index) const
     return f;
 }
 
-void TMatrixGridModel::SetColCount(int cols)
-{
-    if (cols == cols_)
-        return;
-    beginResetModel();
-    cols_ = std::max(cols, 0);
-    endResetModel();
-}
-
-void TMatrixGridModel::SetRowCount(int rows)
-{
-    if (rows == rows_)
-        return;
-    beginResetModel();
-    rows_ = std::max(rows, 0);
-    endResetModel();
-}
-
-void TMatrixGridModel::ShowValues(const TMatrix& matrix)
+void TMatrixGridModel::Show(const TMatrix* matrix)
 {
     beginResetModel();
-    const TSimpMatrix& data = matrix.Data;
-    cols_ = valueCols_ = data.ColCount;
-    rows_ = valueRows_ = data.RowCount;
-    values_.clear();
-    values_.reserve(size_t(valueCols_) * size_t(valueRows_));
-    for (int i = 0; i < valueCols_; ++i)
-        values_.insert(values_.end(), data.Items[size_t(i)].begin(), data.Items[size_t(i)].begin() + valueRows_);
+    matrix_ = matrix;
     typed_.clear();
     endResetModel();
 }
 
 QString TMatrixGridModel::CellText(int col, int row) const
 {
-    const auto typed = typed_.constFind(Key(col, row));
+    const auto typed = typed_.constFind(CellKey(col, row));
     if (typed != typed_.constEnd())
         return *typed;
-    return HasValue(col, row) ? ::CellText(Value(col, row)) : QString();
-}
-
-std::string TMatrixGridModel::CellTextUtf8(int col, int row) const
-{
-    const auto typed = typed_.constFind(Key(col, row));
-    if (typed != typed_.constEnd())
-        return typed->toStdString();
-    return HasValue(col, row) ? FormatGeneral(Value(col, row), 3, GridDecimalSeparator()) : std::string();
+    if (col < 0 || row < 0 || col >= ColCount() || row >= RowCount())
+        return QString();
+    return ::CellText(matrix_->Data.Items[size_t(col)][size_t(row)]);
 }
 
 void TMatrixGridModel::SetCellText(int col, int row, const QString& text)
 {
-    typed_.insert(Key(col, row), text);
+    typed_.insert(CellKey(col, row), text);
     const QModelIndex cell = index(row, col);
     emit dataChanged(cell, cell);
 }
@@ -191,9 +170,9 @@ QChar TypedChar(const QKeyEvent* event)
 bool TMatrixGrid::Filtered(QKeyEvent* event)
 {
     QChar key = TypedChar(event);
-    if (key.isNull() || !OnKeyPress)
+    if (key.isNull())
         return false;
-    OnKeyPress(key);
+    emit KeyTyped(key);
     return key.isNull();
 }
 

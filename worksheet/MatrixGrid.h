@@ -1,16 +1,14 @@
 #pragma once
-// A tile's grid: a table view over a model that keeps a copy of the matrix's
-// elements as numbers and formats a cell only when it is asked for its text,
-// so a large matrix costs no strings or widgets per cell. Texts typed in
-// editing mode are kept beside the copy until the grid is read back.
+// A tile's grid: a table view over a model that reads the tile's matrix in the
+// document and formats a cell only when it is asked for its text, so a large
+// matrix costs no strings or widgets per cell. Texts typed in editing mode
+// are kept beside it until the grid is read back.
 
 #include <QAbstractTableModel>
 #include <QHash>
 #include <QTableView>
 
-#include <functional>
-#include <string>
-#include <vector>
+#include "TileEdits.h"
 
 class QMenu;
 class TMatrix;
@@ -26,33 +24,26 @@ public:
     bool setData(const QModelIndex& index, const QVariant& value, int role) override;
     Qt::ItemFlags flags(const QModelIndex& index) const override;
 
-    int ColCount() const { return cols_; }
-    int RowCount() const { return rows_; }
-    void SetColCount(int cols);
-    void SetRowCount(int rows);
+    int ColCount() const;
+    int RowCount() const;
 
-    // Takes the matrix's size and a copy of its elements; typed texts are dropped.
-    void ShowValues(const TMatrix& matrix);
+    // The matrix shown: the tile's own, in the document. Showing it again
+    // drops the typed texts.
+    void Show(const TMatrix* matrix);
+    const TMatrix* Matrix() const { return matrix_; }
 
-    // The text of cell (col, row), both from 0; empty outside the copy.
+    // The text of cell (col, row), both from 0: the typed text, or the
+    // element's; empty outside the matrix.
     QString CellText(int col, int row) const;
-    std::string CellTextUtf8(int col, int row) const;
     void SetCellText(int col, int row, const QString& text);
+    const TTypedCells& Typed() const { return typed_; }
 
     void SetEditable(bool editable) { editable_ = editable; }
     bool Editable() const { return editable_; }
 
 private:
-    static qint64 Key(int col, int row) { return (qint64(col) << 32) | quint32(row); }
-    bool HasValue(int col, int row) const { return col < valueCols_ && row < valueRows_; }
-    double Value(int col, int row) const { return values_[size_t(col) * size_t(valueRows_) + size_t(row)]; }
-
-    int cols_ = 2;
-    int rows_ = 2;
-    std::vector<double> values_;   // column after column
-    int valueCols_ = 0;
-    int valueRows_ = 0;
-    QHash<qint64, QString> typed_;
+    const TMatrix* matrix_ = nullptr;
+    TTypedCells typed_;
     bool editable_ = false;
 };
 
@@ -69,8 +60,6 @@ public:
     TMatrixGridModel* Cells() const { return cells_; }
     int ColCount() const { return cells_->ColCount(); }
     int RowCount() const { return cells_->RowCount(); }
-    void SetColCount(int cols) { cells_->SetColCount(cols); }
-    void SetRowCount(int rows) { cells_->SetRowCount(rows); }
 
     // Editing mode: cells open an editor when typed into or double-clicked.
     bool Editing() const { return cells_->Editable(); }
@@ -81,11 +70,12 @@ public:
     void keyboardSearch(const QString& search) override;
 
     // The object slot of cell (0, 0): the tile's matrix.
-    TMatrix* Matrix = nullptr;
+    const TMatrix* Matrix() const { return cells_->Matrix(); }
 
-    // Character filter for the grid and its cell editor; setting the
-    // character to null discards it.
-    std::function<void(QChar& key)> OnKeyPress;
+signals:
+    // Every character typed into the grid or its cell editor passes here
+    // first; a receiver that sets it to null discards it.
+    void KeyTyped(QChar& key);
 
 protected:
     void keyPressEvent(QKeyEvent* event) override;

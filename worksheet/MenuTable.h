@@ -7,6 +7,7 @@
 
 #include <functional>
 #include <span>
+#include <variant>
 
 class QAction;
 class QMenu;
@@ -16,11 +17,16 @@ template <class Handler> struct TMenuRow {
     const char* Parent;    // the submenu item it sits in; nullptr: top level
     const char* Caption;   // "-" makes a separator
     const char* Shortcut;  // portable key text, "" for none
-    Handler OnClick;       // empty for submenus and items without a command yet
+    Handler OnClick;       // what the item runs; empty for submenus and separators
     bool Shown = true;     // initial state; a hidden item is also disabled
 };
 
 using TMenuItems = QHash<QString, QAction*>;
+
+// Whether a row runs anything: a handler that is set, or a variant that holds
+// more than its empty first alternative.
+template <class Handler> bool HasCommand(const Handler& handler) { return bool(handler); }
+template <class... T> bool HasCommand(const std::variant<T...>& run) { return run.index() != 0; }
 
 // Adds one item to `menu`; a submenu item gets a QMenu of its own and the
 // returned action is that menu's menuAction().

@@ -23,7 +23,7 @@ TMenuItems BuildMenu(QMenu* root, std::span<const TMenuRow<Handler>> rows,
         items.insert(action->objectName(), action);
         action->setVisible(row.Shown);
         action->setEnabled(row.Shown);
-        if (row.OnClick)
+        if (HasCommand(row.OnClick))
             connect(action, row.OnClick);
     }
     return items;

@@ -14,13 +14,11 @@ TPressLabel::TPressLabel(QWidget* parent) : QLabel(parent)
 void TPressLabel::mousePressEvent(QMouseEvent* event)
 {
     event->accept();
-    if (OnMousePress)
-        OnMousePress(event);
+    emit Pressed(event);
 }
 
 void TPressLabel::mouseDoubleClickEvent(QMouseEvent* event)
 {
     event->accept();
-    if (OnDoubleClick)
-        OnDoubleClick(event);
+    emit DoubleClicked(event);
 }

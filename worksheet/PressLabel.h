@@ -3,17 +3,17 @@
 
 #include <QLabel>
 
-#include <functional>
-
 class QMouseEvent;
 
-// A label that reports every mouse press.
+// A label that reports every mouse press and double-click.
 class TPressLabel : public QLabel {
     Q_OBJECT
 public:
     explicit TPressLabel(QWidget* parent);
-    std::function<void(QMouseEvent*)> OnMousePress;
-    std::function<void(QMouseEvent*)> OnDoubleClick;
+
+signals:
+    void Pressed(QMouseEvent* event);
+    void DoubleClicked(QMouseEvent* event);
 
 protected:
     void mousePressEvent(QMouseEvent* event) override;

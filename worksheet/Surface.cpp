@@ -3,13 +3,11 @@
 #include <QChildEvent>
 #include <QDragEnterEvent>
 #include <QDropEvent>
-#include <QPointer>
 #include <QScrollArea>
 
 #include <algorithm>
 
 #include "DroppedFiles.h"
-#include "MainUnit.h"
 
 namespace {
 // A drag the surface takes: local files, every one a matrix text file.
@@ -107,19 +105,5 @@ void TSurface::dropEvent(QDropEvent* event)
         return;
     }
     event->acceptProposedAction();
-    TForm1* sheet = nullptr;
-    for (QWidget* w = parentWidget(); w && !sheet; w = w->parentWidget())
-        sheet = qobject_cast<TForm1*>(w);
-    if (!sheet)
-        return;
-    // The import asks for names: it runs once the file manager has its answer.
-    const QStringList files = DroppedFiles(event->mimeData());
-    const QPoint at = event->position().toPoint();
-    QMetaObject::invokeMethod(
-        sheet,
-        [sheet = QPointer<TForm1>(sheet), files, at] {
-            if (sheet)
-                sheet->Guarded([&] { sheet->DropMatrixFiles(files, at); });
-        },
-        Qt::QueuedConnection);
+    emit FilesDropped(DroppedFiles(event->mimeData()), event->position().toPoint());
 }

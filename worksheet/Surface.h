@@ -19,6 +19,10 @@ public:
     // Every panel, those on their way out included.
     QList<QWidget*> AllItems() const;
 
+signals:
+    // Matrix text files dropped at `at` (surface coordinates).
+    void FilesDropped(const QStringList& files, QPoint at);
+
 protected:
     bool event(QEvent* event) override;
     bool eventFilter(QObject* watched, QEvent* event) override;

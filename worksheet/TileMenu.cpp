@@ -5,60 +5,59 @@
 #include <QAction>
 #include <QMenu>
 
+#include "ComputeTable.h"
 #include "MatrixGrid.h"
 
 namespace {
 
-using THandler = void (TForm1::*)();
-using TRow = TMenuRow<THandler>;
+using TRow = TMenuRow<TForm1::TRun>;
 
 // Items after a submenu's separator (N50 on) are our additions to the
-// designed menu. The computation items have no handler here: their commands are rows of
-// the computation tables, connected by name (ComputeCommands.cpp).
+// designed menu. A computation runs a row of the computation tables.
 const TRow kPopupMenu1[] = {
     {"N1",  nullptr, "Изменить размер",          "Ins",    &TForm1::N1Click,  false},
-    {"C2",  nullptr, "Cтандартные",               "",       nullptr,           false},
+    {"C2",  nullptr, "Cтандартные",               "",       {},                false},
     {"N24", "C2",    "Единичная",                 "Ctrl+1", &TForm1::N24Click},
     {"N25", "C2",    "Нулевая",                   "Ctrl+0", &TForm1::N25Click},
     {"N46", nullptr, "Загрузить из файла...",     "",       &TForm1::N46Click, false},
     {"N4",  nullptr, "Заполнить...",              "Ctrl+F", &TForm1::N4Click,  false},
     {"C1",  nullptr, "Cохранить",                 "Ctrl+S", &TForm1::C1Click,  false},
     {"N2",  nullptr, "Редактировать",             "Ctrl+E", &TForm1::N2Click},
-    {"N35", nullptr, "Вычислить",                 "",       nullptr},
-    {"N5",  "N35",   "Определитель",              "Ctrl+D", &TForm1::N5Click},
-    {"N6",  "N35",   "Алг. дополнение",           "Ctrl+A", &TForm1::N6Click},
-    {"N50", "N35",   "-",                         "",       nullptr},
-    {"N51", "N35",   "Точный определитель",       "",       &TForm1::N51Click},
-    {"N52", "N35",   "Ранг",                      "",       &TForm1::N52Click},
-    {"N10", nullptr, "Преобразовать",             "",       nullptr},
-    {"N9",  "N10",   "Обратн. матрица",           "",       nullptr},
-    {"N8",  "N10",   "Транспонировать",           "",       nullptr},
-    {"N7",  "N10",   "Матрица алг. дополнений",   "",       nullptr},
-    {"N16", "N10",   "Умножение на число",        "",       nullptr},
-    {"N32", "N10",   "Обмена строк",              "",       nullptr},
-    {"N33", "N10",   "Обмена столбцов",           "",       nullptr},
-    {"N18", nullptr, "Матрица преобразования",    "",       nullptr},
-    {"N19", "N18",   "Обратн. матрица",           "",       nullptr},
-    {"N20", "N18",   "Транспонирование",          "",       nullptr},
-    {"N21", "N18",   "Матрица алг. дополнений",   "",       nullptr},
-    {"N17", "N18",   "Умножение на число",        "",       nullptr},
-    {"N30", "N18",   "Обмена строк",              "",       nullptr},
-    {"N31", "N18",   "Обмена столбцов",           "",       nullptr},
-    {"N53", "N18",   "-",                         "",       nullptr},
-    {"N54", "N18",   "Точная обратная матрица",   "",       nullptr},
-    {"N3",  nullptr, "Др. операции",              "",       nullptr},
-    {"N13", "N3",    "Умножение на матрицу...",   "",       nullptr},
-    {"N14", "N3",    "Сложение с...",             "",       nullptr},
-    {"N15", "N3",    "Вычитание...",              "",       nullptr},
-    {"N23", "N3",    "Копирование матрицы...",    "",       nullptr},
+    {"N35", nullptr, "Вычислить",                 "",       {}},
+    {"N5",  "N35",   "Определитель",              "Ctrl+D", &Compute::Determinant},
+    {"N6",  "N35",   "Алг. дополнение",           "Ctrl+A", &Compute::Cofactor},
+    {"N50", "N35",   "-",                         "",       {}},
+    {"N51", "N35",   "Точный определитель",       "",       &Compute::ExactDeterminant},
+    {"N52", "N35",   "Ранг",                      "",       &Compute::Rank},
+    {"N10", nullptr, "Преобразовать",             "",       {}},
+    {"N9",  "N10",   "Обратн. матрица",           "",       &Compute::InverseInPlace},
+    {"N8",  "N10",   "Транспонировать",           "",       &Compute::TransposeInPlace},
+    {"N7",  "N10",   "Матрица алг. дополнений",   "",       &Compute::CofactorsInPlace},
+    {"N16", "N10",   "Умножение на число",        "",       &Compute::ScaleInPlace},
+    {"N32", "N10",   "Обмена строк",              "",       &Compute::SwapRowsInPlace},
+    {"N33", "N10",   "Обмена столбцов",           "",       &Compute::SwapColumnsInPlace},
+    {"N18", nullptr, "Матрица преобразования",    "",       {}},
+    {"N19", "N18",   "Обратн. матрица",           "",       &Compute::Inverse},
+    {"N20", "N18",   "Транспонирование",          "",       &Compute::Transpose},
+    {"N21", "N18",   "Матрица алг. дополнений",   "",       &Compute::Cofactors},
+    {"N17", "N18",   "Умножение на число",        "",       &Compute::Scaled},
+    {"N30", "N18",   "Обмена строк",              "",       &Compute::SwappedRows},
+    {"N31", "N18",   "Обмена столбцов",           "",       &Compute::SwappedColumns},
+    {"N53", "N18",   "-",                         "",       {}},
+    {"N54", "N18",   "Точная обратная матрица",   "",       &Compute::ExactInverse},
+    {"N3",  nullptr, "Др. операции",              "",       {}},
+    {"N13", "N3",    "Умножение на матрицу...",   "",       &Compute::Product},
+    {"N14", "N3",    "Сложение с...",             "",       &Compute::Sum},
+    {"N15", "N3",    "Вычитание...",              "",       &Compute::Difference},
+    {"N23", "N3",    "Копирование матрицы...",    "",       &Compute::Copy},
     {"C3",  "N3",    "Cравнение с матрицей...",   "",       &TForm1::C3Click},
-    {"N55", "N3",    "-",                         "",       nullptr},
-    {"N56", "N3",    "Решение системы...",        "",       nullptr},
-    {"N22", nullptr, "-",                         "",       nullptr},
+    {"N55", "N3",    "-",                         "",       {}},
+    {"N56", "N3",    "Решение системы...",        "",       &Compute::Solve},
+    {"N22", nullptr, "-",                         "",       {}},
     {"N11", nullptr, "Удалить",                   "Del",    &TForm1::N11Click},
     {"N12", nullptr, "Переименовать",             "Ctrl+R", &TForm1::N12Click},
     {"N43", nullptr, "Комментарий...",            "",       &TForm1::N43Click, false},
-    {"N57", nullptr, "-",                         "",       nullptr},
+    {"N57", nullptr, "-",                         "",       {}},
     {"N58", nullptr, "Копировать",                "Ctrl+C", &TForm1::N58Click},
 };
 
@@ -73,18 +72,8 @@ void TForm1::BuildTileMenu()
     PopupMenu1 = new QMenu(this);
     PopupMenu1->setObjectName(QStringLiteral("PopupMenu1"));
     AddMenu(PopupMenu1, kPopupMenu1);
-    ConnectComputations();
-
-    // The tile menu's shortcuts act while a tile grid, or its open cell
-    // editor, has the focus: every grid carries them (AddMatrixTile).
-    QList<QMenu*> menus = PopupMenu1->findChildren<QMenu*>();
-    menus << PopupMenu1;
-    for (QMenu* menu : menus)
-        for (QAction* action : menu->actions())
-            if (!action->shortcut().isEmpty()) {
-                action->setShortcutContext(Qt::WidgetWithChildrenShortcut);
-                tileShortcuts_ << action;
-            }
+    // Every grid carries the tile menu's shortcuts (NewTile).
+    tileShortcuts_ = ShortcutsOf(PopupMenu1);
 }
 
 void TForm1::HideItems(std::span<const char* const> names)

@@ -27,6 +27,5 @@ void TTilePanel::SetTitle(const QString& title)
 void TTilePanel::mousePressEvent(QMouseEvent* event)
 {
     event->accept();
-    if (OnMousePress)
-        OnMousePress(event);
+    emit Pressed(event);
 }

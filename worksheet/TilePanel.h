@@ -6,8 +6,6 @@
 
 #include "PressLabel.h"
 
-#include <functional>
-
 class QMouseEvent;
 class TMatrixGrid;
 
@@ -25,7 +23,8 @@ public:
     QString Title() const;
     void SetTitle(const QString& title);
 
-    std::function<void(QMouseEvent*)> OnMousePress;
+signals:
+    void Pressed(QMouseEvent* event);
 
 protected:
     void mousePressEvent(QMouseEvent* event) override;

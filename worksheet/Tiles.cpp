@@ -1,8 +1,9 @@
-// Matrix tiles: the factory, placement, the accessors and the tile's own
+// Matrix tiles on the window: their widgets, built and kept up to date from
+// the document's records, placement, the accessors, and the tile's own
 // mouse, key and focus handlers.
 #include "MainUnit.h"
 
-#include <QMdiSubWindow>
+#include <QApplication>
 #include <QMouseEvent>
 
 #include <memory>
@@ -13,70 +14,68 @@
 #include "Matrix.h"
 #include "MatrixGrid.h"
 #include "Platform.h"
+#include "Recording.h"
 #include "Surface.h"
+#include "TileFactory.h"
 #include "TilePanel.h"
-#include "UndoSteps.h"
 
-namespace {
-constexpr int kTextLimit = 255;
-
-std::string Limited(const QString& text)
+TTilePanel* TForm1::Tile(int index) const
 {
-    return text.left(kTextLimit).toStdString();
+    if (index < 0 || size_t(index) >= tiles_.size())
+        throw EListError(index);
+    return tiles_[size_t(index)];
 }
-} // namespace
 
-void TForm1::AddMatrixTile(const TMatrix* matrix, const QString& hint, bool forceName, const QString& command)
+TTilePanel* TForm1::TileOf(const TMatrix* matrix) const
 {
-    auto tileMatrix = std::make_unique<TMatrix>();
-    QString title;
-    const bool askName = !matrix || matrix->Data.Name.empty() || forceName;
-    if (matrix) {
-        tileMatrix->Assign(*matrix, false, false);
-        if (!matrix->Data.Name.empty())
-            title = QString::fromStdString(matrix->Data.Name);
-    }
-    if (askName) {
-        title = platform_.InputBox(QStringLiteral("Название матрицы"), QStringLiteral("Введите название матрицы"),
-                                   QString());
-        tileMatrix->Data.Name = Limited(title);
-    }
-    if (!matrix) {
-        tileMatrix->SetSize(2, 2);
-        tileMatrix->Data.Name = Limited(title);
-    }
+    const int index = document_.IndexOfMatrix(matrix);
+    return index < 0 ? nullptr : Tile(index);
+}
 
-    QString gridHint = hint;
-    if (gridHint.isEmpty())
-        gridHint = QString::fromStdString(tileMatrix->Data.Comment);
-    if (gridHint.isEmpty())
-        gridHint = QStringLiteral("Матрица \"") + QString::fromStdString(tileMatrix->Data.Name) + u'"';
-    tileMatrix->Data.Comment = Limited(gridHint);
+void TForm1::OnInserted(TItemKind kind, int index)
+{
+    if (kind == TItemKind::Label) {
+        labels_.insert(labels_.begin() + index, nullptr);
+        labels_[size_t(index)] = NewLabel(index);
+        return;
+    }
+    // The slot is taken first, so that a tile that cannot be shown leaves the
+    // lists in step with the document, which takes its record back.
+    tiles_.insert(tiles_.begin() + index, nullptr);
+    tiles_[size_t(index)] = NewTile(index);
+}
 
+void TForm1::OnRemoved(TItemKind kind, int index)
+{
+    if (kind == TItemKind::Label) {
+        TPressLabel* label = labels_[size_t(index)];
+        labels_.erase(labels_.begin() + index);
+        if (label) {
+            // A press may still be on its way to the label: it goes afterwards.
+            label->hide();
+            label->deleteLater();
+        }
+        return;
+    }
+    TTilePanel* tile = tiles_[size_t(index)];
+    tiles_.erase(tiles_.begin() + index);
+    delete tile;
+}
+
+void TForm1::OnChanged(TItemKind kind, int index, TParts parts)
+{
+    if (kind == TItemKind::Label) {
+        ShowLabel(Label(index), document_.Label(index));
+        return;
+    }
+    if (TTilePanel* tile = Tile(index))
+        ShowTile(tile, document_.Tile(index), parts);
+}
+
+TTilePanel* TForm1::NewTile(int index)
+{
+    const TTileRecord& record = document_.Tile(index);
     // Until it is listed the tile is ours to take back if a step fails.
-    std::unique_ptr<TTilePanel> panel = NewTile(tileMatrix.get(), title, gridHint);
-
-    const QPoint cursor = platform_.CursorPos();
-    if (tileMatrix->Data.Left == 0 && tileMatrix->Data.Top == 0) {
-        const QPoint place = CursorToClient(cursor);
-        tileMatrix->Data.Left = place.x();
-        tileMatrix->Data.Top = place.y();
-    }
-    panel->move(tileMatrix->Data.Left, tileMatrix->Data.Top);
-    panel->show();
-
-    ShowInGrid(*tileMatrix, panel->Grid());
-
-    MatrixList.Add(panel->Title(), tileMatrix.get());
-    panel.release();
-    tileMatrix.release();
-    Modified = true;
-    RecordAdded(MatrixList.Count() - 1, LabelList.Count(),
-                StepName(command.isEmpty() ? QStringLiteral("Добавить") : command, title));
-}
-
-std::unique_ptr<TTilePanel> TForm1::NewTile(TMatrix* matrix, const QString& title, const QString& hint)
-{
     auto panel = std::make_unique<TTilePanel>(surface_);
     panel->hide();
     panel->resize(86, 73);
@@ -84,26 +83,68 @@ std::unique_ptr<TTilePanel> TForm1::NewTile(TMatrix* matrix, const QString& titl
     auto* label = new TPressLabel(panel.get());
     label->setGeometry(2, 2, 53, 17);
     panel->SetNameLabel(label);
-    panel->SetTitle(title);
     TTilePanel* tile = panel.get();
-    panel->OnMousePress = [this, tile](QMouseEvent* e) { Guarded([&] { OnlyMove(tile, e->globalPosition()); }); };
-    label->OnMousePress = [this, tile](QMouseEvent* e) {
-        Guarded([&] { Label1MouseDown(tile, e->globalPosition()); });
-    };
+    connect(tile, &TTilePanel::Pressed, this,
+            [this, tile](QMouseEvent* e) { Guarded([&] { OnlyMove(tile, e->globalPosition()); }); });
+    connect(label, &TPressLabel::Pressed, this,
+            [this, tile](QMouseEvent* e) { Guarded([&] { Label1MouseDown(tile, e->globalPosition()); }); });
 
     auto* grid = new TMatrixGrid(panel.get());
     grid->setGeometry(0, 16, 85, 49);
     grid->SetMenu(PopupMenu1);
     grid->addActions(tileShortcuts_);
-    grid->OnKeyPress = [this](QChar& key) {
+    connect(grid, &TMatrixGrid::KeyTyped, this, [this](QChar& key) {
         if (!Guarded([&] { tKeyPress(key); }))
             key = QChar();
-    };
+    });
     panel->SetGrid(grid);
     ClearSelection(grid);
-    grid->setStatusTip(hint);
-    grid->Matrix = matrix;
-    return panel;
+
+    ShowTile(tile, record, kAllParts);
+    PlaceInStack(tile, record.Layer);
+    panel->show();
+    return panel.release();
+}
+
+void TForm1::ShowTile(TTilePanel* tile, const TTileRecord& record, TParts parts)
+{
+    TMatrixGrid* grid = tile->Grid();
+    if (parts.testFlag(TPart::Items))
+        ShowInGrid(record.Matrix, grid);
+    if (parts.testFlag(TPart::Texts)) {
+        tile->SetTitle(record.Title);
+        grid->setStatusTip(record.Hint);
+    }
+    if (parts.testFlag(TPart::Place)) {
+        tile->move(record.Pos);
+        PlaceInStack(tile, record.Layer);
+    }
+}
+
+void TForm1::PlaceInStack(QWidget* item, uint64_t layer)
+{
+    // Under the lowest item that lies above it, or on top of all.
+    QWidget* above = nullptr;
+    uint64_t aboveLayer = 0;
+    const auto consider = [&](QWidget* other, uint64_t otherLayer) {
+        if (other && other != item && otherLayer > layer && (!above || otherLayer < aboveLayer)) {
+            above = other;
+            aboveLayer = otherLayer;
+        }
+    };
+    for (int i = 0; i < document_.TileCount() && size_t(i) < tiles_.size(); ++i)
+        consider(tiles_[size_t(i)], document_.Tile(i).Layer);
+    for (int i = 0; i < document_.LabelCount() && size_t(i) < labels_.size(); ++i)
+        consider(labels_[size_t(i)], document_.Label(i).Layer);
+    if (above)
+        item->stackUnder(above);
+    else
+        item->raise();
+}
+
+void TForm1::AddMatrixTile(const TMatrix* matrix, const QString& hint, bool forceName, const QString& command)
+{
+    ::AddMatrixTile(context_, matrix, hint, forceName, command);
 }
 
 QPoint TForm1::CursorToClient(QPoint screen) const
@@ -133,9 +174,18 @@ TTilePanel* TForm1::ActiveTile() const
     return panel;
 }
 
+int TForm1::ActiveIndex() const
+{
+    const TTilePanel* panel = ActiveTile();
+    const auto found = std::find(tiles_.begin(), tiles_.end(), panel);
+    if (found == tiles_.end())
+        throw EInvalidCast();
+    return int(found - tiles_.begin());
+}
+
 TMatrix* TForm1::ActiveMatrix() const
 {
-    return ActiveGrid()->Matrix;
+    return &const_cast<TWorksheet&>(document_).MatrixOf(ActiveIndex());
 }
 
 QString TForm1::GetActiveTitle() const
@@ -148,6 +198,21 @@ void TForm1::ClearSelection(TMatrixGrid* grid)
     grid->selectionModel()->clear();
 }
 
+std::optional<QPoint> TForm1::CurrentCell(int tile) const
+{
+    const QModelIndex cell = Tile(tile)->Grid()->currentIndex();
+    if (!cell.isValid())
+        return std::nullopt;
+    return QPoint(cell.column() + 1, cell.row() + 1);
+}
+
+void TForm1::ReadFromGrid(TMatrixGrid* grid)
+{
+    const auto found = std::find_if(tiles_.begin(), tiles_.end(), [grid](const TTilePanel* t) { return t->Grid() == grid; });
+    if (found != tiles_.end())
+        ApplyTypedCells(context_, int(found - tiles_.begin()), grid->Cells()->Typed());
+}
+
 void TForm1::N28Click()
 {
     AddMatrixTile(nullptr, QString(), false);
@@ -156,11 +221,11 @@ void TForm1::N28Click()
 void TForm1::OnlyMove(TTilePanel* panel, QPointF globalPress)
 {
     // A drag is one step: the panel's place and the matrix's stored position.
-    const int index = MatrixList.IndexOfObject(panel->Grid() ? panel->Grid()->Matrix : nullptr);
-    std::optional<TTileState> before;
-    if (index >= 0)
-        before = TileState(index, false);
-    FollowMouse(panel, globalPress, [this, panel, before] {
+    const auto found = std::find(tiles_.begin(), tiles_.end(), panel);
+    if (found == tiles_.end())
+        return;
+    TTileRecord before = TileSnapshot(document_, int(found - tiles_.begin()), false);
+    FollowMouse(panel, globalPress, [this, panel, before = std::move(before)] {
         Guarded([&] { EndTileMove(panel, before); });
     });
 }
@@ -171,18 +236,21 @@ void TForm1::Label1MouseDown(TTilePanel* panel, QPointF globalPress)
     OnlyMove(panel, globalPress);
 }
 
-void TForm1::EndTileMove(TTilePanel* panel, const std::optional<TTileState>& before)
+void TForm1::EndTileMove(TTilePanel* panel, const TTileRecord& before)
 {
-    TMatrix* matrix = panel->Grid() ? panel->Grid()->Matrix : nullptr;
-    if (matrix) {
-        matrix->Data.Left = panel->x();
-        matrix->Data.Top = panel->y();
-    }
     Modified = true;
+    const auto found = std::find(tiles_.begin(), tiles_.end(), panel);
+    if (found == tiles_.end())
+        return;
+    const int index = int(found - tiles_.begin());
+    const QPoint at = panel->pos();
+    document_.Change<TTileRecord>(index, TPart::Place, [at](TTileRecord& tile) {
+        tile.Pos = at;
+        tile.Matrix.Data.Left = at.x();
+        tile.Matrix.Data.Top = at.y();
+    });
     // A press that moves nothing is no step.
-    if (before)
-        RecordTileChange(MatrixList.IndexOfObject(matrix), *before,
-                         StepName(QStringLiteral("Переместить"), panel->Title()));
+    RecordTileChange(context_, index, before, StepName(QStringLiteral("Переместить"), before.Title), false);
 }
 
 void TForm1::tKeyPress(QChar& key)
@@ -209,7 +277,7 @@ void TForm1::tKeyPress(QChar& key)
     }
     const char16_t c = key.unicode();
     const bool passes = c == 8 || c == u',' || c == u'-' || (c >= u'0' && c <= u'9')
-                        || c == char16_t(GridDecimalSeparator());
+                        || c == char16_t(DecimalSeparator());
     if (!passes)
         key = QChar();
 }

@@ -1,46 +1,52 @@
-// The worksheet window's menus, as tables.
+// The worksheet window's menus, as tables, and how an item runs what its row names.
 #include "MainUnit.h"
 
 #include <QAction>
 #include <QMenu>
 
+#include "ComputePaths.h"
 #include "Platform.h"
 
 namespace {
 
-using THandler = void (TForm1::*)();
-using TRow = TMenuRow<THandler>;
+using TRow = TMenuRow<TForm1::TRun>;
 
 // Worksheet menu (context menu of the surface). Items after a separator
 // (N59 on) are our additions to the designed menu.
 const TRow kPopupMenu3[] = {
-    {"N26", nullptr, "Добавить", "", nullptr},
-    {"N28", "N26", "Матрицу...", "Ctrl+M", &TForm1::N28Click},
-    {"N29", "N26", "Текст...", "Ctrl+T", &TForm1::N29Click},
-    {"N59", "N26", "-", "", nullptr},
-    {"N60", "N26", "Матрицу из буфера обмена", "Ctrl+V", &TForm1::N60Click},
-    {"N27", nullptr, "Очистить", "", &TForm1::N27Click},
-    {"N61", nullptr, "-", "", nullptr},
-    {"N62", nullptr, "Отменить", "Ctrl+Z", &TForm1::N62Click},
-    {"N63", nullptr, "Повторить", "Ctrl+Y", &TForm1::N63Click},
+    {"N26", nullptr, "Добавить",                 "",       {}},
+    {"N28", "N26",   "Матрицу...",               "Ctrl+M", &TForm1::N28Click},
+    {"N29", "N26",   "Текст...",                 "Ctrl+T", &TForm1::N29Click},
+    {"N59", "N26",   "-",                        "",       {}},
+    {"N60", "N26",   "Матрицу из буфера обмена", "Ctrl+V", &TForm1::N60Click},
+    {"N27", nullptr, "Очистить",                 "",       &TForm1::N27Click},
+    {"N61", nullptr, "-",                        "",       {}},
+    {"N62", nullptr, "Отменить",                 "Ctrl+Z", &TForm1::N62Click},
+    {"N63", nullptr, "Повторить",                "Ctrl+Y", &TForm1::N63Click},
 };
 
 // MainMenu1, menu "Файл" (N36), merged into the frame's menu bar.
 const TRow kMainMenu1[] = {
-    {"N42", nullptr, "Новый", "", &TForm1::N42Click},
-    {"N38", nullptr, "Загрузить...", "Ctrl+O", &TForm1::N38Click},
+    {"N42", nullptr, "Новый",         "",           &TForm1::N42Click},
+    {"N38", nullptr, "Загрузить...",  "Ctrl+O",     &TForm1::N38Click},
     {"N41", nullptr, "Подгрузить...", "Ctrl+Alt+O", &TForm1::N41Click},
-    {"N37", nullptr, "Сохранить...", "Ctrl+Alt+S", &TForm1::N37Click},
-    {"N40", nullptr, "-", "", nullptr},
-    {"N39", nullptr, "Выход", "", &TForm1::N39Click},
+    {"N37", nullptr, "Сохранить...",  "Ctrl+Alt+S", &TForm1::N37Click},
+    {"N40", nullptr, "-",             "",           {}},
+    {"N39", nullptr, "Выход",         "",           &TForm1::N39Click},
 };
 
 } // namespace
 
-TMenuItems TForm1::AddMenu(QMenu* root, std::span<const TMenuRow<THandler>> rows)
+TMenuItems TForm1::AddMenu(QMenu* root, std::span<const TMenuRow<TRun>> rows)
 {
-    const TMenuItems items = BuildMenu<THandler>(root, rows, [this](QAction* action, const THandler& handler) {
-        OnItem(action, [this, handler] { (this->*handler)(); });
+    const TMenuItems items = BuildMenu<TRun>(root, rows, [this](QAction* action, const TRun& run) {
+        std::visit(
+            [&](auto row) {
+                if constexpr (std::is_pointer_v<decltype(row)>)
+                    rowItems_.insert(row, action);
+            },
+            run);
+        OnItem(action, [this, action, run] { Run(action, run); });
     });
     for (auto it = items.begin(); it != items.end(); ++it)
         menuItems_.insert(it.key(), it.value());
@@ -48,6 +54,27 @@ TMenuItems TForm1::AddMenu(QMenu* root, std::span<const TMenuRow<THandler>> rows
         if (row.Parent)
             parentItems_.insert(items.value(QString::fromUtf8(row.Name)), items.value(QString::fromUtf8(row.Parent)));
     return items;
+}
+
+void TForm1::Run(QAction* item, const TRun& run)
+{
+    // A computation works on the focused tile; its undo step is named after the item.
+    const QString caption = item->text();
+    std::visit(
+        [&](auto row) {
+            using T = decltype(row);
+            if constexpr (std::is_same_v<T, THandler>)
+                (this->*row)();
+            else if constexpr (std::is_same_v<T, const TInPlaceCommand*>)
+                RunInPlace(context_, ActiveIndex(), *row, caption);
+            else if constexpr (std::is_same_v<T, const TNewTileCommand*>)
+                RunNewTile(context_, ActiveIndex(), *row, caption);
+            else if constexpr (std::is_same_v<T, const TTwoMatrixCommand*>)
+                RunWithSecond(context_, ActiveIndex(), *row, caption);
+            else if constexpr (std::is_same_v<T, const TMessageCommand*>)
+                RunMessage(context_, ActiveIndex(), *row);
+        },
+        run);
 }
 
 void TForm1::OnItem(QAction* item, std::function<void()> command)
@@ -58,6 +85,22 @@ void TForm1::OnItem(QAction* item, std::function<void()> command)
     });
 }
 
+QList<QAction*> TForm1::ShortcutsOf(QMenu* menu)
+{
+    // Every item with a shortcut acts while the widget that carries it, or a
+    // widget inside that one, has the focus: the one place shortcut contexts are set.
+    QList<QMenu*> menus = menu->findChildren<QMenu*>();
+    menus << menu;
+    QList<QAction*> shortcuts;
+    for (QMenu* m : menus)
+        for (QAction* action : m->actions())
+            if (!action->shortcut().isEmpty()) {
+                action->setShortcutContext(Qt::WidgetWithChildrenShortcut);
+                shortcuts << action;
+            }
+    return shortcuts;
+}
+
 void TForm1::BuildMenus()
 {
     BuildTileMenu();
@@ -65,6 +108,9 @@ void TForm1::BuildMenus()
     PopupMenu3 = new QMenu(this);
     PopupMenu3->setObjectName(QStringLiteral("PopupMenu3"));
     AddMenu(PopupMenu3, kPopupMenu3);
+    // "Повторить" answers both of the usual keys.
+    MenuItem(QStringLiteral("N63"))->setShortcuts(
+        {QKeySequence(Qt::CTRL | Qt::Key_Y), QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_Z)});
 
     N36 = new QMenu(QStringLiteral("Файл"), this);
     N36->setObjectName(QStringLiteral("N36"));

@@ -1,13 +1,13 @@
 #pragma once
-// A worksheet's history on Qt's undo stack. A step is recorded after it has
-// been done, so the stack skips its first redo. The history keeps at most
-// kStepLimit steps and kByteLimit bytes of recorded data; past either, the
-// oldest steps go. While a tile is edited, what is recorded gathers into one
-// open step that joins the history when the edit ends; until then there is
-// nothing to undo or redo.
+// A worksheet's history of changes. A step is recorded after it has been
+// done. The history keeps at most kStepLimit steps and kByteLimit bytes of
+// recorded data; past either, the oldest steps go. A step too large to keep is
+// not kept, and the history says so once. While a tile is edited, what is
+// recorded gathers into one open step that joins the history when the edit
+// ends; until then there is nothing to undo or redo.
 
 #include <QObject>
-#include <QUndoStack>
+#include <QString>
 
 #include <memory>
 #include <vector>
@@ -20,6 +20,9 @@ public:
     virtual void Redo() = 0;
     // The recorded data it holds now, its own bookkeeping included.
     virtual qint64 Bytes() const = 0;
+    // Whether it leaves every tile and label at its place in the lists. The
+    // steps before one that moves them cannot be undone without it.
+    virtual bool KeepsPlaces() const { return true; }
 };
 
 // Several changes as one: redone in order, undone in reverse order.
@@ -32,6 +35,7 @@ public:
     void Undo() override;
     void Redo() override;
     qint64 Bytes() const override;
+    bool KeepsPlaces() const override;
 
 private:
     std::vector<std::unique_ptr<TUndoAction>> parts_;
@@ -61,17 +65,18 @@ public:
     // The last part recorded in the open edit, or nullptr.
     const TUndoAction* LastOfEdit() const { return edit_ ? edit_->Last() : nullptr; }
 
-    bool CanUndo() const;
-    bool CanRedo() const;
-    QString UndoText() const { return stack_.undoText(); }
-    QString RedoText() const { return stack_.redoText(); }
+    bool CanUndo() const { return !edit_ && index_ > 0; }
+    bool CanRedo() const { return !edit_ && index_ < int(steps_.size()); }
+    QString UndoText() const { return index_ > 0 ? steps_[size_t(index_ - 1)].Text : QString(); }
+    QString RedoText() const { return CanRedo() ? steps_[size_t(index_)].Text : QString(); }
     void Undo();
     void Redo();
     // Forgets every step and the open edit.
     void Clear();
 
-    int Count() const { return stack_.count(); }
-    int Index() const { return stack_.index(); }
+    int Count() const { return int(steps_.size()); }
+    // How many steps are done: the next undo undoes step Index() - 1.
+    int Index() const { return index_; }
     // The recorded data of every step, done or undone.
     qint64 Bytes() const;
 
@@ -90,12 +95,18 @@ public:
 signals:
     // The steps, the position among them or the open edit changed.
     void Changed();
+    // The change named `text` was too large to keep: it cannot be undone.
+    void NotKept(const QString& text);
 
 private:
+    struct TStep {
+        std::unique_ptr<TUndoAction> Action;
+        QString Text;
+    };
     void Push(std::unique_ptr<TUndoAction> action, const QString& text);
-    void KeepWithinBytes();
 
-    QUndoStack stack_;
+    std::vector<TStep> steps_;
+    int index_ = 0;
     qint64 byteLimit_ = kByteLimit;
     int paused_ = 0;
     std::unique_ptr<TUndoGroup> edit_;

@@ -2,8 +2,8 @@
 
 #include <QString>
 
-#include "GridIO.h"
 #include "Matrix.h"
+#include "NumberFormat.h"
 #include "NumberText.h"
 #include "Platform.h"
 #include "PrecisionCheck.h"
@@ -14,7 +14,7 @@ const QString kCaption = QStringLiteral("Потеря точности");
 
 QString Number(double value, int digits)
 {
-    return QString::fromStdString(FormatGeneral(value, digits, GridDecimalSeparator()));
+    return QString::fromStdString(FormatGeneral(value, digits, DecimalSeparator()));
 }
 
 void WarnIfLost(TPlatform& platform, TMatrix& matrix, double shown, double exact, const QString& what)

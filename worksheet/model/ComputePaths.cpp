@@ -1,0 +1,172 @@
+#include "ComputePaths.h"
+
+#include "Errors.h"
+#include "NumberFormat.h"
+#include "PrecisionWarnings.h"
+#include "Recording.h"
+#include "TileFactory.h"
+#include "Worksheet.h"
+
+namespace {
+
+QString Utf8(const char* text)
+{
+    return QString::fromUtf8(text);
+}
+
+void ShowResult(TPlatform& platform, const QString& caption, const QString& text)
+{
+    platform.MessageBox(text, caption, TMsgIcon::Information);
+}
+
+} // namespace
+
+std::optional<TAnswers> AskAnswers(TSheetContext& context, int index, const TQuestion* ask)
+{
+    TAnswers answers;
+    if (!ask)
+        return answers;
+    TPlatform& platform = context.Platform;
+    TMatrix& matrix = context.Sheet.MatrixOf(index);
+    const auto question = [&](const char* prompt, const char* initial) {
+        return platform.InputBox(Utf8(ask->Caption), Utf8(prompt), Utf8(initial));
+    };
+    int32_t count = 0;
+    switch (ask->Kind) {
+    case TAsk::Nothing:
+        return answers;
+    case TAsk::Factor:
+        answers.Factor = ReadNumber(question(ask->First, ask->FirstInitial));
+        return answers;
+    case TAsk::Cell: {
+        // A right-click chooses no cell; without one there is no element.
+        const std::optional<QPoint> cell = context.Host.CurrentCell(index);
+        if (!cell) {
+            ShowResult(platform, Utf8(ask->Caption), Utf8(ask->First));
+            return std::nullopt;
+        }
+        answers.A = cell->x();
+        answers.B = cell->y();
+        return answers;
+    }
+    case TAsk::Rows:
+    case TAsk::Columns:
+        answers.A = ReadWhole(question(ask->First, ask->FirstInitial));
+        answers.B = ReadWhole(question(ask->Second, ask->SecondInitial));
+        count = ask->Kind == TAsk::Rows ? matrix.Data.RowCount : matrix.Data.ColCount;
+        break;
+    }
+    // Both line numbers are checked before anything changes: below 1 is the
+    // range error, above the count the engine's element-access message, once.
+    if (answers.A < 1 || answers.B < 1)
+        throw ERangeError();
+    for (const int32_t line : {answers.A, answers.B})
+        if (line > count) {
+            if (ask->Kind == TAsk::Rows)
+                matrix.GetElement(1, line);
+            else
+                matrix.GetElement(line, 1);
+            return std::nullopt;
+        }
+    return answers;
+}
+
+void RunInPlace(TSheetContext& context, int index, const TInPlaceCommand& row, const QString& command)
+{
+    TWorksheet& sheet = context.Sheet;
+    const std::optional<TAnswers> answers = AskAnswers(context, index, row.Ask);
+    if (!answers)
+        return;
+    // The state before is the step that undoes the command.
+    const QString name = StepName(command, sheet.Tile(index).Title);
+    TTileRecord before = TileSnapshot(sheet, index, true);
+    bool failed = false;
+    try {
+        sheet.Change<TTileRecord>(index, TPart::Items | TPart::Place, [&](TTileRecord& tile) {
+            TBusy busy(context.Platform);
+            row.Run(tile.Matrix, *answers);
+        });
+        TMatrix& matrix = sheet.MatrixOf(index);
+        failed = row.ErrorTest && matrix.HasError(false);
+        if (failed)
+            matrix.ShowError();
+        else if (row.Check == TCheck::Inverse)
+            WarnIfInverseLost(context.Platform, before.Matrix, matrix);
+    } catch (...) {
+        // Cut short, the command is no longer its own inverse.
+        RecordTileChange(context, index, std::move(before), name);
+        throw;
+    }
+    // A changed matrix (compared bit for bit, so a NaN left in place is no
+    // change) is unsaved work.
+    const bool recorded =
+        row.UndoesItself
+            ? RecordSelfUndoing(context, index, std::move(before),
+                                [&row, answers = *answers](TMatrix& m) { row.Run(m, answers); }, name)
+            : RecordTileChange(context, index, std::move(before), name);
+    if (recorded)
+        sheet.Modified = true;
+}
+
+void RunNewTile(TSheetContext& context, int index, const TNewTileCommand& row, const QString& command)
+{
+    TMatrix& matrix = context.Sheet.MatrixOf(index);
+    const QString title = context.Sheet.Tile(index).Title;
+    const std::optional<TAnswers> answers = AskAnswers(context, index, row.Ask);
+    if (!answers)
+        return;
+    const auto result = Computed(context.Platform, matrix, [&] { return row.Make(matrix, *answers); }, row.ErrorTest);
+    if (!result || !*result)
+        return;
+    AddMatrixTile(context, result->get(), FillHint(row.Hint, title, *answers), true, command);
+    if (row.Check == TCheck::Inverse)
+        WarnIfInverseLost(context.Platform, matrix, **result);
+}
+
+void RunWithSecond(TSheetContext& context, int index, const TTwoMatrixCommand& row, const QString& command)
+{
+    TMatrix& matrix = context.Sheet.MatrixOf(index);
+    const QString title = context.Sheet.Tile(index).Title;
+    const TMatrix* second = context.Host.PickMatrix(Utf8(row.PickerPrompt));
+    if (!second)
+        return;
+    const QString name2 = QString::fromStdString(second->Data.Name);
+    const auto result = Computed(context.Platform, matrix, [&] { return row.Make(matrix, *second); });
+    if (result && *result)
+        AddMatrixTile(context, result->get(), FillHint(row.Hint, title, {}, name2), true, command);
+}
+
+void RunMessage(TSheetContext& context, int index, const TMessageCommand& row)
+{
+    const std::optional<TAnswers> answers = AskAnswers(context, index, row.Ask);
+    if (!answers)
+        return;
+    TMatrix& matrix = context.Sheet.MatrixOf(index);
+    const auto value = Computed(context.Platform, matrix, [&] { return row.Compute(matrix, *answers); });
+    if (!value)
+        return;
+    ShowResult(context.Platform, Utf8(row.Caption), Utf8(row.Text) + MessageNumber(*value));
+    switch (row.Check) {
+    case TCheck::Determinant:
+        WarnIfDeterminantLost(context.Platform, matrix, *value);
+        break;
+    case TCheck::Cofactor:
+        WarnIfCofactorLost(context.Platform, matrix, answers->A, answers->B, *value);
+        break;
+    case TCheck::Nothing:
+    case TCheck::Inverse:
+        break;
+    }
+}
+
+void RunComparison(TSheetContext& context, int index)
+{
+    TMatrix& matrix = context.Sheet.MatrixOf(index);
+    const TMatrix* second = context.Host.PickMatrix(QStringLiteral("Выберите 2ую матрицу"));
+    if (!second)
+        return;
+    if (matrix.IsEqual(*second))
+        context.Platform.MessageBox(QStringLiteral("Матрицы равны!"), QStringLiteral("Сравнение"), TMsgIcon::Information);
+    else
+        context.Platform.MessageBox(QStringLiteral("Матрицы не равны!"), QStringLiteral("Сравнение"), TMsgIcon::Error);
+}

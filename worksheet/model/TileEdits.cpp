@@ -1,0 +1,192 @@
+#include "TileEdits.h"
+
+#include <algorithm>
+#include <variant>
+#include <vector>
+
+#include "Errors.h"
+#include "Matrix.h"
+#include "NumberFormat.h"
+#include "NumberText.h"
+#include "Platform.h"
+#include "Recording.h"
+#include "Texts.h"
+#include "UndoSteps.h"
+#include "Worksheet.h"
+
+namespace {
+
+const QString kDefaultCommentWord = QStringLiteral("Матрица ");
+
+// A count answer: a decimal integer, below 1 taken as 1.
+int32_t AskCount(TPlatform& platform, const QString& prompt, int current)
+{
+    const int32_t count = ReadWhole(platform.InputBox(QStringLiteral("Размер матрицы"), prompt, QString::number(current)));
+    return std::max(count, 1);
+}
+
+// A change of the tile's elements, recorded as one step.
+void ChangeItems(TSheetContext& context, int index, const QString& step, const std::function<void(TMatrix&)>& change)
+{
+    RecordedTileChange(context, index, step, [&] {
+        context.Sheet.Change<TTileRecord>(index, TPart::Items, [&](TTileRecord& tile) { change(tile.Matrix); });
+    });
+}
+
+} // namespace
+
+QString BadCellMessage(const TBadCell& cell)
+{
+    return QStringLiteral("Строка %1, столбец %2: «%3» — не число.").arg(cell.Row + 1).arg(cell.Col + 1).arg(cell.Text);
+}
+
+namespace {
+
+struct TTypedValue {
+    int32_t Col;
+    int32_t Row;
+    double Value;
+};
+
+// The typed texts within the matrix as numbers, column after column; or the
+// first that is not a number.
+std::variant<std::vector<TTypedValue>, TBadCell> ReadTypedNumbers(const TMatrix& matrix, const TTypedCells& typed)
+{
+    // The keys sort column after column.
+    QList<qint64> cells = typed.keys();
+    std::sort(cells.begin(), cells.end());
+    std::vector<TTypedValue> values;
+    values.reserve(size_t(cells.size()));
+    for (const qint64 cell : cells) {
+        const int32_t col = int32_t(cell >> 32);
+        const int32_t row = int32_t(cell & 0xFFFFFFFF);
+        if (col >= matrix.Data.ColCount || row >= matrix.Data.RowCount)
+            continue;
+        const QString text = typed.value(cell);
+        try {
+            values.push_back({col, row, ReadNumber(text)});
+        } catch (const EConvertError&) {
+            return TBadCell{col, row, text};
+        }
+    }
+    return values;
+}
+
+void Put(TMatrix& matrix, const std::vector<TTypedValue>& values)
+{
+    for (const TTypedValue& cell : values)
+        matrix.Data.Items[size_t(cell.Col)][size_t(cell.Row)] = cell.Value;
+}
+
+} // namespace
+
+std::optional<TBadCell> ReadTypedCells(TMatrix& matrix, const TTypedCells& typed)
+{
+    auto read = ReadTypedNumbers(matrix, typed);
+    if (const auto* bad = std::get_if<TBadCell>(&read))
+        return *bad;
+    Put(matrix, std::get<std::vector<TTypedValue>>(read));
+    return std::nullopt;
+}
+
+std::optional<TBadCell> ApplyTypedCells(TSheetContext& context, int index, const TTypedCells& typed)
+{
+    // A bad cell leaves the record untouched and unannounced.
+    auto read = ReadTypedNumbers(context.Sheet.Tile(index).Matrix, typed);
+    if (const auto* bad = std::get_if<TBadCell>(&read))
+        return *bad;
+    const auto& values = std::get<std::vector<TTypedValue>>(read);
+    if (!values.empty())
+        context.Sheet.Change<TTileRecord>(index, TPart::Items, [&](TTileRecord& tile) { Put(tile.Matrix, values); });
+    return std::nullopt;
+}
+
+void ResizeTile(TSheetContext& context, int index)
+{
+    const TMatrix& matrix = context.Sheet.MatrixOf(index);
+    const int32_t cols = AskCount(context.Platform, QStringLiteral("Введите количество столбцов"), matrix.Data.ColCount);
+    if (int64_t(cols) * int64_t(sizeof(double)) > kMaxMatrixBytes)
+        throw EOutOfMemory();
+    const int32_t rows = AskCount(context.Platform, QStringLiteral("Введите количество строк"), matrix.Data.RowCount);
+    if (int64_t(cols) * int64_t(rows) * int64_t(sizeof(double)) > kMaxMatrixBytes)
+        throw EOutOfMemory();
+    context.Sheet.Change<TTileRecord>(index, TPart::Items, [&](TTileRecord& tile) { tile.Matrix.SetSize(cols, rows); });
+}
+
+void FillTile(TSheetContext& context, int index, const QString& step)
+{
+    ChangeItems(context, index, step, [&](TMatrix& matrix) {
+        const QString answer =
+            context.Platform.InputBox(QStringLiteral("Заполнение матрицы"), QStringLiteral("Элемент"), QStringLiteral("0"));
+        matrix.Fill(ReadNumber(answer));
+    });
+}
+
+void MakeIdentityTile(TSheetContext& context, int index, const QString& step)
+{
+    ChangeItems(context, index, step, [](TMatrix& matrix) {
+        matrix.MakeIdentity();
+        if (matrix.HasError(false))
+            matrix.ShowError();
+    });
+}
+
+void MakeZeroTile(TSheetContext& context, int index, const QString& step)
+{
+    ChangeItems(context, index, step, [](TMatrix& matrix) { matrix.Fill(0.0); });
+}
+
+void LoadTileFromText(TSheetContext& context, int index, const QString& step)
+{
+    ChangeItems(context, index, step, [&](TMatrix& matrix) {
+        if (const std::optional<QString> path = context.Platform.OpenFileName(QStringLiteral("Текстовые файлы|*.txt"))) {
+            TBusy busy(context.Platform);
+            matrix.LoadFromText(path->toStdString());
+        }
+        if (matrix.HasError(false))
+            matrix.ShowError();
+    });
+}
+
+void CommentTile(TSheetContext& context, int index, const QString& step)
+{
+    RecordedTileChange(context, index, step, [&] {
+        const QString comment =
+            context.Platform.InputBox(QStringLiteral("Новый комментарий"), QStringLiteral("Введите новый комментарий"),
+                                      QString::fromStdString(context.Sheet.Tile(index).Matrix.Data.Comment));
+        context.Sheet.Change<TTileRecord>(index, TPart::Texts, [&](TTileRecord& tile) {
+            tile.Matrix.Data.Comment = Limited(comment);
+            tile.Hint = comment;
+        });
+        context.Sheet.Modified = true;
+    });
+}
+
+void RenameTile(TSheetContext& context, int index, const QString& step)
+{
+    RecordedTileChange(context, index, step, [&] {
+        const QString name = context.Platform.InputBox(QStringLiteral("Переименование"),
+                                                       QStringLiteral("Введите новое название"),
+                                                       context.Sheet.Tile(index).Title);
+        context.Sheet.Change<TTileRecord>(index, TPart::Texts, [&](TTileRecord& tile) {
+            tile.Title = name;
+            tile.ListString = name;
+            tile.Matrix.Data.Name = Limited(name);
+            // A comment that speaks of "Матрица " follows the new name.
+            if (QString::fromStdString(tile.Matrix.Data.Comment).contains(kDefaultCommentWord)) {
+                const QString comment = (kDefaultCommentWord + u'"' + name + u'"').left(kTextLimit);
+                tile.Matrix.Data.Comment = comment.toStdString();
+                tile.Hint = comment;
+            }
+        });
+        context.Sheet.Modified = true;
+    });
+}
+
+void DeleteTile(TSheetContext& context, int index, const QString& step)
+{
+    std::vector<TItemSlot> removed;
+    removed.push_back(TakeItem(context.Sheet, TItemKind::Tile, index));
+    context.Sheet.Modified = true;
+    RecordRemoved(context, std::move(removed), step);
+}

@@ -1,0 +1,28 @@
+#pragma once
+// The one way tiles and labels come onto a worksheet: every command that
+// makes one, and loading, go through here.
+
+#include <QString>
+
+#include "LabelRec.h"
+#include "SheetContext.h"
+
+class TMatrix;
+class TWorksheet;
+
+// A new tile for a copy of `matrix`, or a 2 x 2 tile of zeros for none. The
+// name is asked when there is no matrix, the matrix has no name, or
+// `forceName`. A non-empty hint becomes the comment; without one the
+// matrix's comment stays, or "Матрица" and the name in quotes. A matrix
+// without a position (0, 0) goes where the mouse is. The worksheet is
+// modified, and the new tile is one step named after `command` ("Добавить"
+// when empty). Returns the tile's index.
+int AddMatrixTile(TSheetContext& context, const TMatrix* matrix, const QString& hint, bool forceName,
+                  const QString& command = {});
+
+// A label with `text`, or with the text the user types when it is empty; at
+// the mouse or at (2, 2). An empty text adds nothing.
+void AddTextLabel(TSheetContext& context, bool atCursor, const QString& text);
+
+// A stored label, at its stored position; asks nothing and leaves Modified alone.
+void AddLabelRecord(TWorksheet& sheet, const TLabelRec& record);

@@ -1,0 +1,116 @@
+#pragma once
+// The worksheet document: its tile and label records in list order, whether
+// it changed since it was last saved, and its file name. It changes only
+// through index-based insert, take, swap and change, and each of them tells
+// the views what changed, so that widgets never hold data of their own.
+
+#include <QObject>
+
+#include <functional>
+#include <memory>
+#include <vector>
+
+#include "Records.h"
+
+enum class TItemKind { Tile, Label };
+
+class TWorksheet : public QObject {
+    Q_OBJECT
+public:
+    explicit TWorksheet(QObject* parent = nullptr);
+    ~TWorksheet() override;
+
+    // Read by the save question and the close handling.
+    bool Modified = false;
+    // The worksheet's file; "Новый" for one that has none.
+    QString FileName;
+
+    int TileCount() const { return Count<TTileRecord>(); }
+    int LabelCount() const { return Count<TLabelRecord>(); }
+    const TTileRecord& Tile(int index) const { return At<TTileRecord>(index); }
+    const TLabelRecord& Label(int index) const { return At<TLabelRecord>(index); }
+    bool IsEmpty() const { return TileCount() == 0 && LabelCount() == 0; }
+
+    // A tile's matrix for reading and for the engine calls of a command. A
+    // change made through it is announced by Change or Touched; a record
+    // keeps its address for as long as it is on the worksheet.
+    TMatrix& MatrixOf(int index);
+    // The tile that holds this matrix or record, or -1.
+    int IndexOfMatrix(const TMatrix* matrix) const;
+    int IndexOfTile(const TTileRecord* record) const;
+    int IndexOfLabel(const TLabelRecord* record) const;
+
+    // The operations, for tile and label records alike (R is TTileRecord or
+    // TLabelRecord). Indices outside the list throw EListError.
+    template <class R> int Count() const;
+    template <class R> const R& At(int index) const;
+    // Puts a record in at index (0 to Count). A record without a layer
+    // (0) goes above everything on the worksheet.
+    template <class R> void Insert(int index, R record);
+    template <class R> R Take(int index);
+    // Exchanges the record at index with `other`. Without TPart::Items in
+    // `parts` a tile's elements and sizes stay where they are.
+    template <class R> void Swap(int index, R& other, TParts parts = kAllParts);
+    // Runs `change` on the record and announces `parts`, also when the change
+    // ends in an error part-way.
+    template <class R> void Change(int index, TParts parts, const std::function<void(R&)>& change);
+    // Announces a change already made through MatrixOf.
+    void Touched(int index, TParts parts) { emit Changed(TItemKind::Tile, index, parts); }
+
+    // Moves every record of `other` after this worksheet's own records, in
+    // its order and above everything here; `other` is left empty.
+    void Append(TWorksheet& other);
+
+signals:
+    void Inserted(TItemKind kind, int index);
+    void Removed(TItemKind kind, int index);
+    void Changed(TItemKind kind, int index, TParts parts);
+
+private:
+    template <class R> std::vector<std::unique_ptr<R>>& List();
+    template <class R> const std::vector<std::unique_ptr<R>>& List() const;
+    template <class R> static constexpr TItemKind KindOf();
+    size_t Checked(int index, size_t size) const;
+
+    std::vector<std::unique_ptr<TTileRecord>> tiles_;
+    std::vector<std::unique_ptr<TLabelRecord>> labels_;
+    uint64_t topLayer_ = 0;
+};
+
+// The spec'd string list of a worksheet's matrices: each entry is the
+// tile's list string with its matrix, in list order. A view over the
+// document, so that both can never disagree.
+class TMatrixList {
+public:
+    struct Entry {
+        QString String;
+        TMatrix* Object;
+    };
+
+    explicit TMatrixList(TWorksheet& sheet) : sheet_(sheet) {}
+
+    int Count() const { return sheet_.TileCount(); }
+    Entry operator[](int i) const { return {sheet_.Tile(i).ListString, &sheet_.MatrixOf(i)}; }
+    int IndexOfObject(const TMatrix* object) const { return sheet_.IndexOfMatrix(object); }
+
+    class Iterator {
+    public:
+        Iterator(const TMatrixList& list, int index) : list_(list), index_(index) {}
+        Entry operator*() const { return list_[index_]; }
+        Iterator& operator++()
+        {
+            ++index_;
+            return *this;
+        }
+        bool operator!=(const Iterator& other) const { return index_ != other.index_; }
+
+    private:
+        const TMatrixList& list_;
+        int index_;
+    };
+    Iterator begin() const { return {*this, 0}; }
+    Iterator end() const { return {*this, Count()}; }
+
+private:
+    TWorksheet& sheet_;
+};

@@ -1,0 +1,56 @@
+#include "WorksheetFile.h"
+
+#include <QSaveFile>
+
+#include <vector>
+
+#include "Errors.h"
+#include "FileOp.h"
+#include "FileStreams.h"
+#include "LabelSection.h"
+#include "MatrixSection.h"
+#include "TileFactory.h"
+#include "Worksheet.h"
+
+std::string EncodeWorksheet(const TWorksheet& sheet)
+{
+    std::vector<const TSimpMatrix*> matrices;
+    matrices.reserve(size_t(sheet.TileCount()));
+    for (int i = 0; i < sheet.TileCount(); ++i)
+        matrices.push_back(&sheet.Tile(i).Matrix.Data);
+    std::vector<TLabelRec> labels;
+    labels.reserve(size_t(sheet.LabelCount()));
+    for (int i = 0; i < sheet.LabelCount(); ++i) {
+        const TLabelRecord& label = sheet.Label(i);
+        labels.push_back({label.Text.toStdString(), label.Pos.x(), label.Pos.y()});
+    }
+    return EncodeContainer(EncodeMatrixSection(matrices), EncodeLabelSection(labels));
+}
+
+void WriteWorksheetFile(const TWorksheet& sheet, const QString& path)
+{
+    const std::string bytes = EncodeWorksheet(sheet);
+    const auto cannotCreate = [&](const QString& reason) {
+        return EInOutError::CannotCreate(path.toStdString(), reason.toStdString());
+    };
+    // QSaveFile writes a file of its own beside the target and renames it over
+    // the target on commit; left uncommitted, it removes that file again.
+    QSaveFile out(path);
+    if (!out.open(QIODevice::WriteOnly))
+        throw cannotCreate(out.errorString());
+    if (out.write(bytes.data(), qint64(bytes.size())) != qint64(bytes.size()))
+        throw cannotCreate(out.errorString());
+    if (!out.commit())
+        throw cannotCreate(out.errorString());
+}
+
+void ReadWorksheetFile(TSheetContext& context, const QString& path)
+{
+    const std::string file = path.toStdString();
+    const std::string bytes = TInputFile(file, TIoTexts::Named).ReadAll();
+    const TContainerSections sections = DecodeContainer(bytes, file);
+    // Labels first, matrices second.
+    DecodeLabelSection(sections.Second, [&](const TLabelRec& record) { AddLabelRecord(context.Sheet, record); });
+    DecodeMatrixSection(sections.First, TDamageSource(file, "раздел матриц"),
+                        [&](TMatrix& matrix) { AddMatrixTile(context, &matrix, QString(), false); });
+}
