@@ -1,18 +1,23 @@
 // Engine benchmark: prints one line per case (what, size, time, ratio against
 // a reference measured in the same run). Run: build/bench/bench_engine
+#include <algorithm>
 #include <chrono>
 #include <cstdio>
+#include <cstring>
 #include <filesystem>
 #include <fstream>
 #include <functional>
 #include <iterator>
+#include <map>
 #include <random>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "BenchSupport.h"
 #include "Matrix.h"
 #include "PrecisionCheck.h"
+#include "ProductKernel.h"
 
 namespace {
 
@@ -47,6 +52,76 @@ double PlainDeterminant(const TColumns& a, int column, std::vector<int>& rows)
         rows.insert(rows.begin() + p, row);
     }
     return sum;
+}
+
+// The product as it was before the blocked kernel: result column, then k,
+// then rows, reading the whole left matrix once per result column.
+TColumns OldProduct(const TColumns& a, const TColumns& b)
+{
+    const size_t rows = a.empty() ? 0 : a[0].size();
+    TColumns result(b.size(), std::vector<double>(rows, 0.0));
+    for (size_t c = 0; c < b.size(); ++c) {
+        double* sum = result[c].data();
+        for (size_t k = 0; k < a.size(); ++k) {
+            const double factor = b[c][k];
+            const double* left = a[k].data();
+            for (size_t r = 0; r < rows; ++r)
+                sum[r] = sum[r] + left[r] * factor;
+        }
+    }
+    return result;
+}
+
+// Bit for bit, so that NaN and -0.0 count too.
+bool SameBits(const TColumns& x, const TColumns& y)
+{
+    for (size_t c = 0; c < x.size(); ++c)
+        if (std::memcmp(x[c].data(), y[c].data(), x[c].size() * sizeof(double)) != 0)
+            return false;
+    return x.size() == y.size();
+}
+
+template <class T, class Columns>
+std::vector<T*> ColumnPointers(Columns& m)
+{
+    std::vector<T*> p;
+    for (auto& column : m)
+        p.push_back(column.data());
+    return p;
+}
+
+// numpy's a @ b for n x n random matrices on one thread, best of five, when
+// python3 with numpy is there; nothing otherwise.
+std::map<int, double> NumpyProductSeconds(const std::vector<int>& sizes)
+{
+    std::string list;
+    for (int n : sizes)
+        list += std::to_string(n) + ",";
+    const std::string script =
+        "import os;os.environ.update(OPENBLAS_NUM_THREADS='1',OMP_NUM_THREADS='1',MKL_NUM_THREADS='1');"
+        "import numpy as np,timeit;"
+        "[print(n,min(timeit.repeat(lambda a=np.random.rand(n,n),b=np.random.rand(n,n):a@b,number=1,repeat=5)))"
+        " for n in (" + list + ")]";
+#ifdef _WIN32
+    const std::string command = "python3 -c \"" + script + "\" 2>NUL";
+    FILE* pipe = _popen(command.c_str(), "r");
+#else
+    const std::string command = "python3 -c \"" + script + "\" 2>/dev/null";
+    FILE* pipe = popen(command.c_str(), "r");
+#endif
+    std::map<int, double> seconds;
+    if (!pipe)
+        return seconds;
+    int n = 0;
+    double s = 0;
+    while (std::fscanf(pipe, "%d %lf", &n, &s) == 2)
+        seconds[n] = s;
+#ifdef _WIN32
+    _pclose(pipe);
+#else
+    pclose(pipe);
+#endif
+    return seconds;
 }
 
 void Line(const char* what, const std::string& size, double seconds, const std::string& ratio)
@@ -142,13 +217,35 @@ int main()
     }
 
     {
-        TMatrix a = RandomMatrix(500, 500, 1);
-        const TMatrix b = RandomMatrix(500, 500, 2);
-        const double product = BestSeconds([&] { a.Product(b, false); }, 3);
-        const double sum = BestSeconds([&] { a.Sum(b, false); }, 3);
-        char text[96];
-        std::snprintf(text, sizeof text, "%.0fx a sum of the same matrices", product / sum);
-        Line("Product", Size(500), product, text);
+        // The product against its old loop and against numpy (OpenBLAS or
+        // whatever BLAS it has, on one thread), measured in the same run.
+        const std::vector<int> sizes = {500, 1000};
+        const std::map<int, double> numpy = NumpyProductSeconds(sizes);
+        const unsigned cores = std::max(1u, std::thread::hardware_concurrency());
+        for (int n : sizes) {
+            const TMatrix a = RandomMatrix(n, n, 1);
+            const TMatrix b = RandomMatrix(n, n, 2);
+            TColumns old;
+            const double oldSeconds = BestSeconds([&] { old = OldProduct(a.Data.Items, b.Data.Items); }, 2);
+            for (unsigned threads : {1u, cores}) {
+                TColumns c(size_t(n), std::vector<double>(size_t(n), 0.0));
+                const auto left = ColumnPointers<const double>(a.Data.Items);
+                const auto right = ColumnPointers<const double>(b.Data.Items);
+                const auto target = ColumnPointers<double>(c);
+                const double seconds = BestSeconds([&] {
+                    MultiplyColumns(left.data(), right.data(), target.data(), size_t(n), size_t(n), size_t(n),
+                                    TProductSettings{int(threads), TProductUnit::Widest});
+                }, 5);
+                char text[192];
+                int used = std::snprintf(text, sizeof text, "old loop %.4f s, %.1fx faster, same bits: %s", oldSeconds,
+                                         oldSeconds / seconds, SameBits(c, old) ? "yes" : "NO");
+                if (numpy.count(n))
+                    std::snprintf(text + used, sizeof text - size_t(used), "; numpy 1 thread %.4f s, %.2fx its time",
+                                  numpy.at(n), seconds / numpy.at(n));
+                const std::string what = threads == 1 ? "Product, 1 thread" : "Product, " + std::to_string(threads) + " threads";
+                Line(what.c_str(), Size(n), seconds, text);
+            }
+        }
     }
 
     {

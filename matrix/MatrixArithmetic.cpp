@@ -1,9 +1,12 @@
 // Rows, columns, comparison, scaling, transposition, product, sum, difference.
 #include <algorithm>
+#include <new>
+#include <vector>
 
 #include "Checked.h"
 #include "Errors.h"
 #include "Matrix.h"
+#include "ProductKernel.h"
 
 namespace {
 
@@ -33,6 +36,15 @@ double VectorElement(const TSimpMatrix& v, int32_t i, int32_t j)
     if (i < 1 || j < 1 || i > int32_t(v.Items.size()) || j > int32_t(v.Items[size_t(i - 1)].size()))
         throw ERangeError();
     return v.Items[size_t(i - 1)][size_t(j - 1)];
+}
+
+// The columns' storage, as the product kernel takes a matrix.
+template <class Columns>
+auto ColumnPointers(Columns& items)
+{
+    std::vector<decltype(items[0].data())> pointers(items.size());
+    std::transform(items.begin(), items.end(), pointers.begin(), [](auto& column) { return column.data(); });
+    return pointers;
 }
 
 template <class Op>
@@ -155,20 +167,16 @@ std::unique_ptr<TMatrix> TMatrix::Product(const TMatrix& right, bool inPlace)
         return nullptr;
     }
     auto result = FreshMatrix(right.Data.ColCount, Data.RowCount);
-    // Result column c, then k ascending, then rows: each element still sums its
-    // terms in ascending k, while every column is read in sequence.
-    const size_t inner = size_t(Data.ColCount);
-    for (size_t c = 0; c < result->Data.Items.size(); ++c) {
-        auto& target = result->Data.Items[c];
-        const auto& factorColumn = right.Data.Items[c];
-        for (size_t k = 0; k < inner; ++k) {
-            const double factor = factorColumn[k];
-            const double* left = Data.Items[k].data();
-            double* sum = target.data();
-            const size_t rows = target.size();
-            for (size_t r = 0; r < rows; ++r)
-                sum[r] = sum[r] + left[r] * factor;
-        }
+    // Each element sums its terms in ascending k from +0.0, one multiply and
+    // one add per term, as the plain triple loop does (ProductKernel.h).
+    try {
+        const auto left = ColumnPointers(Data.Items);
+        const auto factors = ColumnPointers(right.Data.Items);
+        const auto target = ColumnPointers(result->Data.Items);
+        MultiplyColumns(left.data(), factors.data(), target.data(), size_t(Data.RowCount), size_t(Data.ColCount),
+                        size_t(right.Data.ColCount));
+    } catch (const std::bad_alloc&) {
+        throw EOutOfMemory();
     }
     CheckInRange(*result);
     return Deliver(std::move(result), inPlace);
