@@ -49,6 +49,9 @@ constexpr std::size_t kDepth = 256;
 // at least half as much.
 constexpr double kParallelWork = double(1 << 24);
 constexpr double kWorkPerThread = double(1 << 23);
+// Each thread packs the whole left operand for itself; with this many result
+// columns to a thread, that copying stays at a few per cent of its work.
+constexpr std::size_t kColumnsPerThread = 64;
 
 struct TJob {
     const double* const* A;
@@ -234,8 +237,8 @@ std::size_t ThreadCount(int requested, const TJob& job, std::size_t tiles)
     } else {
         const double work = double(job.Rows) * double(job.Inner) * double(job.Cols);
         if (work >= kParallelWork)
-            threads = std::min<std::size_t>(std::max(1u, std::thread::hardware_concurrency()),
-                                            std::size_t(work / kWorkPerThread));
+            threads = std::min({std::size_t(std::max(1u, std::thread::hardware_concurrency())),
+                                std::size_t(work / kWorkPerThread), job.Cols / kColumnsPerThread});
     }
     return std::max<std::size_t>(1, std::min(threads, tiles));
 }
