@@ -127,13 +127,14 @@ void TestProductKernel::sameBits_data()
     QTest::addColumn<int>("cols");
     QTest::addColumn<bool>("special");
     // Tiles of rows x columns are 24 x 8 (AVX-512), 8 x 4 (AVX), 4 x 4 (SSE2)
-    // and 4 x 2 (scalar); blocks of k are 256 long, blocks of rows up to 192.
+    // and 4 x 2 (scalar); blocks of k are 256 long, blocks of rows up to 192,
+    // blocks of columns up to 1024.
     // From 300 x 300 x 300 on, a product takes every core by itself.
-    const int shapes[][3] = {{1, 1, 1},     {1, 300, 1},   {1, 1, 300},   {300, 1, 1},    {1, 200, 300},
-                             {300, 200, 1}, {7, 7, 7},     {15, 15, 15},  {17, 17, 17},   {23, 9, 25},
-                             {24, 24, 24},  {31, 31, 31},  {33, 33, 33},  {47, 5, 9},     {63, 63, 63},
-                             {65, 65, 65},  {65, 3, 130},  {3, 300, 17},  {193, 257, 9},  {200, 513, 41},
-                             {385, 70, 63}, {300, 300, 300}, {3, 0, 4},   {1000, 1000, 1000}};
+    const int shapes[][3] = {{1, 1, 1},      {1, 300, 1},     {1, 1, 300},   {300, 1, 1},     {1, 200, 300},
+                             {300, 200, 1},  {7, 7, 7},       {15, 15, 15},  {17, 17, 17},    {23, 9, 25},
+                             {24, 24, 24},   {31, 31, 31},    {33, 33, 33},  {47, 5, 9},      {63, 63, 63},
+                             {65, 65, 65},   {65, 3, 130},    {3, 300, 17},  {193, 257, 9},   {200, 513, 41},
+                             {385, 70, 63},  {9, 30, 1100},   {3, 0, 4},     {300, 300, 300}, {1000, 1000, 1000}};
     for (const auto& s : shapes)
         for (bool special : {false, true}) {
             if (s[0] == 1000 && !special)
