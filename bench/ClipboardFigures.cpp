@@ -64,7 +64,7 @@ void ClipboardFigures()
     source.Data.Left = 10;
     source.Data.Top = 10;
     sheet->AddMatrixTile(&source, QString(), false);
-    sheet->Surface()->findChild<TTilePanel*>()->Grid()->setFocus();
+    sheet->Tile(0)->Grid()->setFocus();
     QCoreApplication::processEvents();
 
     QClipboard* clipboard = QGuiApplication::clipboard();

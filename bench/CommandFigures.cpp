@@ -49,10 +49,7 @@ struct TBench {
         sheet->AddMatrixTile(&b, QString(), false);
         second = sheet->MatrixList[0].Object;
         sheet->AddMatrixTile(&a, QString(), false);
-        auto tiles = sheet->Surface()->findChildren<TTilePanel*>();
-        for (TTilePanel* tile : tiles)
-            if (tile->Grid()->Matrix == sheet->MatrixList[1].Object)
-                tile->Grid()->setFocus();
+        sheet->Tile(1)->Grid()->setFocus();
         QCoreApplication::processEvents();
     }
     double Run(const char* item)

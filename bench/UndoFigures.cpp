@@ -58,7 +58,7 @@ struct TSheet {
         sheet = TForm1::CreateWorksheet(&area, QString(), platform, {});
         const TMatrix m = LargeTestMatrix(kSize);
         sheet->AddMatrixTile(&m, QString(), false);
-        grid = sheet->Surface()->findChild<TTilePanel*>()->Grid();
+        grid = sheet->Tile(0)->Grid();
         grid->setFocus();
         sheet->History().Clear();
         QCoreApplication::processEvents();
@@ -83,7 +83,7 @@ void UndoFigures()
             redo = std::min(redo, Seconds([&] { s.sheet->N63Click(); }, 1));
             s.sheet->N62Click();
         }
-        const bool restored = s.grid->Matrix->Data.Items[kSize - 1][kSize - 1] != 2.5;
+        const bool restored = s.grid->Matrix()->Data.Items[kSize - 1][kSize - 1] != 2.5;
         Line("undo of a fill", undo, "the fill itself", fill);
         Line("redo of a fill", redo, "the fill itself", fill);
         std::printf("fill undone %s, %d step(s) kept, %.1f MiB recorded\n", restored ? "whole" : "WRONG",
@@ -100,7 +100,7 @@ void UndoFigures()
             const TUndoHistory::TPause off(s.sheet->History());
             unrecorded = Seconds([&] { transpose->trigger(); });
         }
-        TMatrix& m = *s.grid->Matrix;
+        TMatrix& m = s.sheet->Document().MatrixOf(0);
         const double bare = Seconds([&] {
             m.Transpose(true);
             ShowInGrid(m, s.grid);

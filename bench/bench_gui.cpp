@@ -144,9 +144,9 @@ int main(int argc, char** argv)
     double seconds = timer.nsecsElapsed() / 1e9;
     Report("AddMatrixTile + ShowInGrid", n, seconds, before, Memory());
 
-    auto* panel = sheet->Surface()->findChild<TTilePanel*>();
+    TTilePanel* panel = sheet->Tile(0);
     TMatrixGrid* grid = panel->Grid();
-    TMatrix* tileMatrix = grid->Matrix;
+    TMatrix* tileMatrix = sheet->MatrixList[0].Object;
 
     before = Memory();
     timer.restart();
@@ -155,16 +155,18 @@ int main(int argc, char** argv)
     seconds = timer.nsecsElapsed() / 1e9;
     Report("ShowInGrid again", n, seconds, before, Memory());
 
+    // Only typed cells are read back: a row of them, the rest untouched.
+    for (int c = 0; c < n; ++c)
+        grid->Cells()->SetCellText(c, 0, QStringLiteral("1,5"));
+    const double untouched = tileMatrix->Data.Items[n - 1][n - 1];
     before = Memory();
     timer.restart();
     ReadFromGrid(*tileMatrix, grid);
     seconds = timer.nsecsElapsed() / 1e9;
-    Report("ReadFromGrid", n, seconds, before, Memory());
-
-    // 1143,857... is shown as 1,14E3 and read back as 1140.
-    const bool rounded = tileMatrix->Data.Items[n - 1][n - 1] == 1140.0;
-    std::printf("last element read back as %g (%s)\n", tileMatrix->Data.Items[n - 1][n - 1],
-                rounded ? "three digits" : "unexpected");
+    Report("ReadFromGrid, 1000 typed cells", n, seconds, before, Memory());
+    std::printf("typed cells read: %s; an untouched element kept bit for bit: %s\n",
+                tileMatrix->Data.Items[n - 1][0] == 1.5 ? "yes" : "NO",
+                tileMatrix->Data.Items[n - 1][n - 1] == untouched ? "yes" : "NO");
 
     CommandFigures();
     UndoFigures();

@@ -1,16 +1,20 @@
 #!/usr/bin/env bash
 # Shared by ./run and ./test: installs what a fresh Debian machine lacks,
 # then configures and builds the project into build/.
+#   setup.sh program   the program alone (target matrices), for ./run
+#   setup.sh all       everything: tests, benchmarks, sanitized copies, for ./test
 set -euo pipefail
 
 ROOT="$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)"
 BUILD_DIR="$ROOT/build"
 
 # Debian packages the build and the tests need, with a file that proves each one is there.
-# FLINT, GMP and MPFR give the exact answers; clang with its runtime builds the
-# file-reader fuzzer; the desktop-file, XML and MIME tools check the installed files;
-# Qt's SVG plugins draw the program's icon.
+# FLINT, GMP and MPFR give the exact answers; Eigen gives the floating-point decompositions,
+# with OpenBLAS (called through LAPACKE) doing its products and factorisations fast; clang
+# with its runtime builds the file-reader fuzzer; the desktop-file, XML and MIME tools check
+# the installed files; Qt's SVG plugins draw the program's icon.
 REQUIRED_PACKAGES=(cmake g++ qt6-base-dev xvfb xauth libflint-dev libmpfr-dev libgmp-dev
+                   libeigen3-dev libopenblas-dev liblapacke-dev
                    clang-14 libclang-rt-14-dev desktop-file-utils libxml2-utils shared-mime-info libqt6svg6)
 declare -A PROOF=(
   [cmake]=/usr/bin/cmake
@@ -21,6 +25,9 @@ declare -A PROOF=(
   [libflint-dev]=/usr/include/flint/fmpz_mat.h
   [libmpfr-dev]=/usr/include/mpfr.h
   [libgmp-dev]=/usr/include/x86_64-linux-gnu/gmp.h
+  [libeigen3-dev]=/usr/include/eigen3/Eigen/Dense
+  [libopenblas-dev]=/usr/lib/x86_64-linux-gnu/libopenblas.so
+  [liblapacke-dev]=/usr/include/lapacke.h
   [clang-14]=/usr/bin/clang++-14
   [libclang-rt-14-dev]=/usr/lib/llvm-14/lib/clang/14.0.6/lib/linux/libclang_rt.fuzzer-x86_64.a
   [desktop-file-utils]=/usr/bin/desktop-file-validate
@@ -58,11 +65,22 @@ install_missing() {
 }
 
 configure_and_build() {
-  if [[ ! -f "$BUILD_DIR/CMakeCache.txt" ]]; then
-    cmake -S "$ROOT" -B "$BUILD_DIR" -DCMAKE_BUILD_TYPE=Release
+  local mode="$1"
+  if [[ "$mode" == all ]]; then
+    cmake -S "$ROOT" -B "$BUILD_DIR" -DCMAKE_BUILD_TYPE=Release -DBUILD_TESTING=ON -DMATRICES_SANITIZE=ON
+    cmake --build "$BUILD_DIR" -j2
+  else
+    if [[ ! -f "$BUILD_DIR/CMakeCache.txt" ]]; then
+      cmake -S "$ROOT" -B "$BUILD_DIR" -DCMAKE_BUILD_TYPE=Release
+    fi
+    cmake --build "$BUILD_DIR" -j2 --target matrices
   fi
-  cmake --build "$BUILD_DIR" -j2
 }
 
+MODE="${1:-all}"
+if [[ "$MODE" != all && "$MODE" != program ]]; then
+  echo "usage: $0 [program|all]" >&2
+  exit 2
+fi
 install_missing
-configure_and_build
+configure_and_build "$MODE"

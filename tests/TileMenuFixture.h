@@ -38,15 +38,9 @@ public:
         m.Data.Left = at.x();
         m.Data.Top = at.y();
         sheet->AddMatrixTile(&m, QString(), false);
-        return TileOf(sheet->MatrixList[sheet->MatrixList.Count() - 1].Object);
+        return sheet->Tile(sheet->MatrixList.Count() - 1);
     }
-    TTilePanel* TileOf(const TMatrix* m) const
-    {
-        for (TTilePanel* tile : sheet->Surface()->findChildren<TTilePanel*>())
-            if (tile->Grid() && tile->Grid()->Matrix == m && !tile->isHidden())
-                return tile;
-        return nullptr;
-    }
+    TTilePanel* TileOf(const TMatrix* m) const { return sheet->TileOf(m); }
     static void Focus(QWidget* w)
     {
         w->setFocus();

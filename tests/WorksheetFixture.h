@@ -9,10 +9,13 @@
 
 #include <memory>
 
+#include "Errors.h"
 #include "MainUnit.h"
 #include "Matrix.h"
 #include "ScriptedPlatform.h"
 #include "Surface.h"
+
+class TTilePanel;
 
 class TWorksheetFixture {
 public:
@@ -53,6 +56,16 @@ public:
             m.SetElement(k / rows + 1, k % rows + 1, values[k]);
         m.Data.Name = name.toStdString();
         return m;
+    }
+
+    // A tile's matrix in the document, for changing it behind the menus' back.
+    TMatrix& MatrixOf(const TTilePanel* tile) const { return *sheet->MatrixList[IndexOf(tile)].Object; }
+    int IndexOf(const TTilePanel* tile) const
+    {
+        for (int i = 0; i < sheet->MatrixList.Count(); ++i)
+            if (sheet->Tile(i) == tile)
+                return i;
+        return -1;
     }
 
     // A screen point that lies at `p` on the worksheet's surface.

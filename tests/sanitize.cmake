@@ -1,5 +1,7 @@
-# The engine and the file layer once more, under AddressSanitizer and
-# UndefinedBehaviorSanitizer, with every test program that links only them.
+# The engine, the file layer, the document and the window once more, under
+# AddressSanitizer and UndefinedBehaviorSanitizer, with every test program
+# that links only the engine and the file layer, and the document, undo and
+# window tests.
 # The copies are made from the targets' own properties (sources, include
 # directories, link libraries), so what is added to `matrix` or `fileop` later
 # is sanitized too. The tests keep their names with the suffix "_asan".
@@ -20,7 +22,8 @@ if(NOT MATRICES_HAVE_SANITIZERS)
   return()
 endif()
 
-set(MATRICES_SANITIZED_LIBRARIES matrix fileop)
+set(MATRICES_SANITIZED_LIBRARIES matrix fileop platform_api sheet platform worksheet)
+set(MATRICES_SANITIZED_WINDOW_TESTS tst_sheet_document tst_worksheet_undo tst_worksheet_window)
 
 # A link item with the sanitized libraries in place of the plain ones.
 function(matrices_sanitized_item item out)
@@ -105,7 +108,7 @@ foreach(target ${matrices_test_targets})
       set(only_ours FALSE)
     endif()
   endforeach()
-  if(NOT only_ours OR NOT links_ours)
+  if((NOT only_ours OR NOT links_ours) AND NOT target IN_LIST MATRICES_SANITIZED_WINDOW_TESTS)
     continue()
   endif()
 

@@ -270,9 +270,7 @@ void TestShellDrop::textFileBecomesTileAtDropPoint()
     const TMatrix* m = sheet->MatrixList[0].Object;
     QCOMPARE(Elements(*m), QList<double>({1, 3, 2, 4}));
     QCOMPARE(QPoint(m->Data.Left, m->Data.Top), point);
-    const auto tiles = sheet->Surface()->findChildren<TTilePanel*>();
-    QCOMPARE(tiles.size(), 1);
-    QCOMPARE(tiles[0]->pos(), point);
+    QCOMPARE(sheet->Tile(0)->pos(), point);
     QVERIFY(sheet->Modified);
     QCOMPARE(Windows().size(), 1);
 }

@@ -372,10 +372,12 @@ void TestShellFrame::pickerServesTheAskingWorksheet()
     Start();
     Trigger("N2");
     TForm1* sheet = frame_->ActiveWorksheet();
-    auto* a = new TMatrix;
-    auto* b = new TMatrix;
-    sheet->MatrixList.Add(QStringLiteral("A"), a);
-    sheet->MatrixList.Add(QStringLiteral("B"), b);
+    for (const char* name : {"A", "B"}) {
+        TTileRecord tile;
+        tile.ListString = tile.Title = QString::fromLatin1(name);
+        sheet->Document().Insert(sheet->Document().TileCount(), std::move(tile));
+    }
+    TMatrix* b = sheet->MatrixList[1].Object;
 
     QStringList items;
     QString prompt;

@@ -4,7 +4,7 @@
 #include "MatrListUnit.h"
 #include "Matrix.h"
 #include "ScriptedPlatform.h"
-#include "StringList.h"
+#include "Worksheet.h"
 
 #include <QApplication>
 #include <QGuiApplication>
@@ -98,19 +98,25 @@ private slots:
     void pick();
 
 private:
-    std::array<TMatrix, 3> matrices_;
-    TStringList<TMatrix> list_;
+    TWorksheet sheet_;
+    TMatrixList list_{sheet_};
+    TMatrix* matrices_[3] = {};
     ScriptedPlatform* platform_ = nullptr;
 };
 
 void TestShellPicker::init()
 {
     platform_ = new ScriptedPlatform;
-    list_.Clear();
+    while (sheet_.TileCount() > 0)
+        sheet_.Take<TTileRecord>(0);
     // Two matrices share a name: they are still two items.
-    list_.Add(QStringLiteral("A"), &matrices_[0]);
-    list_.Add(QStringLiteral("B"), &matrices_[1]);
-    list_.Add(QStringLiteral("A"), &matrices_[2]);
+    for (const char* name : {"A", "B", "A"}) {
+        TTileRecord tile;
+        tile.ListString = QString::fromLatin1(name);
+        sheet_.Insert(sheet_.TileCount(), std::move(tile));
+    }
+    for (int i = 0; i < 3; ++i)
+        matrices_[i] = &sheet_.MatrixOf(i);
 }
 
 void TestShellPicker::cleanup()
@@ -175,7 +181,7 @@ void TestShellPicker::pick()
     QFETCH(bool, listError);
 
     // A result of an earlier call must not leak into this one.
-    TMatrix* picked = &matrices_[0];
+    TMatrix* picked = matrices_[0];
     bool completed = false;
     platform_->QueueDialog([&](QDialog& shown) {
         completed = Perform(static_cast<TForm2&>(shown), steps);
@@ -184,7 +190,7 @@ void TestShellPicker::pick()
     TMatrix* const result = TForm2::PickMatrix(*platform_, QStringLiteral("Выберите вычитаемое"), list_, picked);
 
     QVERIFY2(completed, "the dialog closed before the last step");
-    TMatrix* const expected = chosen < 0 ? nullptr : &matrices_[size_t(chosen)];
+    TMatrix* const expected = chosen < 0 ? nullptr : matrices_[chosen];
     QCOMPARE(result, expected);
     QCOMPARE(picked, expected);
     if (listError) {

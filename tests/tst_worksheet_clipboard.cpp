@@ -92,7 +92,7 @@ private slots:
     {
         // The grid shows three digits and a typed text; the matrix keeps all of its own.
         TMatrixGrid* grid = EditedGrid();
-        grid->Matrix->Data.Items[0][0] = 1.0 / 3.0;
+        f.sheet->MatrixList[0].Object->Data.Items[0][0] = 1.0 / 3.0;
         grid->Cells()->SetCellText(1, 0, QStringLiteral("77"));
         Press(grid, Qt::Key_C);
         QCOMPARE(Clipboard()->text(), QStringLiteral("0,3333333333333333\t4\t7\n2\t5\t8\n3\t6\t9\n"));
@@ -223,7 +223,7 @@ private slots:
         QCOMPARE(f.sheet->MatrixList.Count(), 1);   // no new tile
         QVERIFY(f.platform.Prompts().empty());
         QCOMPARE(TTileMenuFixture::Texts(grid), shown);
-        QCOMPARE(TTileMenuFixture::Elements(*grid->Matrix), Values({1, 2, 3, 4, 5, 6, 7, 8, 9}));   // not yet
+        QCOMPARE(TTileMenuFixture::Elements(*grid->Matrix()), Values({1, 2, 3, 4, 5, 6, 7, 8, 9}));   // not yet
         if (box.isEmpty()) {
             QVERIFY(f.platform.Messages().empty());
         } else {
@@ -235,7 +235,7 @@ private slots:
 
         // "Cохранить" reads the pasted texts as typed ones, to the last bit.
         f.Trigger("C1");
-        QVERIFY(SameBits(TTileMenuFixture::Elements(*grid->Matrix), saved));
+        QVERIFY(SameBits(TTileMenuFixture::Elements(*grid->Matrix()), saved));
     }
 
     void cellsRefuseWhatTheyCannotHold()

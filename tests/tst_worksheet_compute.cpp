@@ -56,7 +56,7 @@ private slots:
         QFETCH(Values, result);
         QFETCH(bool, keepsPosition);
         TTilePanel* tile = f.AddFocused(A(), {30, 40});
-        TMatrix* m = tile->Grid()->Matrix;
+        const TMatrix* m = tile->Grid()->Matrix();
         f.sheet->Modified = false;
         for (const QString& answer : answers)
             answer.isNull() ? f.platform.QueueInputCancel() : f.platform.QueueInput(answer);
@@ -81,7 +81,7 @@ private slots:
         f.platform.QueueInput(QStringLiteral("2"));
         f.platform.QueueInput(QStringLiteral("2"));
         f.Trigger("N32");
-        QCOMPARE(TTileMenuFixture::Elements(*tile->Grid()->Matrix), Values({3, 2, 1, 1}));
+        QCOMPARE(TTileMenuFixture::Elements(*tile->Grid()->Matrix()), Values({3, 2, 1, 1}));
         QVERIFY(!f.sheet->Modified);
     }
 
@@ -89,8 +89,8 @@ private slots:
     {
         TTilePanel* tile = f.AddFocused(TWorksheetFixture::Make(QStringLiteral("W"), 3, 1, {1, 2, 3}));
         f.Trigger("N8");
-        QCOMPARE(tile->Grid()->Matrix->Data.ColCount, 1);
-        QCOMPARE(tile->Grid()->Matrix->Data.RowCount, 3);
+        QCOMPARE(tile->Grid()->Matrix()->Data.ColCount, 1);
+        QCOMPARE(tile->Grid()->Matrix()->Data.RowCount, 3);
         QCOMPARE(tile->Grid()->size(), QSize(43, 71));
         QCOMPARE(tile->size(), QSize(43, 95));
     }
@@ -144,7 +144,7 @@ private slots:
         QCOMPARE(tile->pos(), QPoint(200, 150));
         QCOMPARE(TTileMenuFixture::Texts(tile->Grid()), TTileMenuFixture::TextsOf(result));
         // The source is untouched.
-        QCOMPARE(TTileMenuFixture::Elements(*source->Grid()->Matrix), Values({3, 2, 1, 1}));
+        QCOMPARE(TTileMenuFixture::Elements(*source->Grid()->Matrix()), Values({3, 2, 1, 1}));
         QVERIFY(f.sheet->Modified);
         QVERIFY(f.platform.Messages().empty());
     }
@@ -206,16 +206,20 @@ private slots:
         QTest::addColumn<QString>("item");
         QTest::addColumn<QString>("pick");
         QTest::addColumn<QString>("message");
-        QTest::newRow("N9 in place, singular") << "N9" << "" << "";
-        QTest::newRow("N19 new tile, singular") << "N19" << "" << "";
-        QTest::newRow("N13 product, sizes do not fit") << "N13" << "V" << "";
-        QTest::newRow("N14 sum, other size") << "N14" << "V" << "";
-        QTest::newRow("N15 difference, other size") << "N15" << "V" << "";
+        const QString singular = QStringLiteral("Определитель матрицы равен 0; обратная матрица не существует!");
+        const QString sizes = QStringLiteral(" Складывать можно только матрицы одинакового размера!");
+        QTest::newRow("N9 in place, singular") << "N9" << "" << singular;
+        QTest::newRow("N19 new tile, singular") << "N19" << "" << singular;
+        QTest::newRow("N13 product, sizes do not fit") << "N13" << "V"
+                                                       << "Перемножать можно только матрицы размеров MxN на NxK!";
+        QTest::newRow("N14 sum, other size") << "N14" << "V" << sizes;
+        QTest::newRow("N15 difference, other size") << "N15" << "V" << sizes;
     }
     void engineErrors()
     {
         QFETCH(QString, item);
         QFETCH(QString, pick);
+        QFETCH(QString, message);
         f.Add(TWorksheetFixture::Make(QStringLiteral("V"), 1, 3, {1, 2, 3}), {200, 10});
         TTilePanel* tile = f.AddFocused(TWorksheetFixture::Make(QStringLiteral("S"), 2, 2, {1, 2, 2, 4}));
         f.sheet->Modified = false;
@@ -225,10 +229,10 @@ private slots:
         QCOMPARE(f.platform.Messages().size(), size_t(1));
         QCOMPARE(f.platform.Messages()[0].Caption, QStringLiteral("Oшибка!"));
         QCOMPARE(f.platform.Messages()[0].Icon, TMsgIcon::Error);
-        QVERIFY(!f.platform.Messages()[0].Text.isEmpty());
+        QCOMPARE(f.platform.Messages()[0].Text, message);
         QCOMPARE(f.sheet->MatrixList.Count(), 2);
-        QCOMPARE(TTileMenuFixture::Elements(*tile->Grid()->Matrix), Values({1, 2, 2, 4}));
-        QVERIFY(!tile->Grid()->Matrix->HasError(false));
+        QCOMPARE(TTileMenuFixture::Elements(*tile->Grid()->Matrix()), Values({1, 2, 2, 4}));
+        QVERIFY(tile->Grid()->Matrix()->ErrorText.empty());
         QVERIFY(!f.sheet->Modified);
     }
 
@@ -245,7 +249,7 @@ private slots:
         QTest::newRow("N32 below 1") << "N32" << QStringList{"0", "1"} << "Range check error";
         QTest::newRow("N31 below 1") << "N31" << QStringList{"1", "-2"} << "Range check error";
         QTest::newRow("N33 not a number") << "N33" << QStringList{"1", "x"} << "'x' is not a valid integer value";
-        QTest::newRow("N16 not a number") << "N16" << QStringList{"1.5"} << "'1.5' is not a valid floating point value";
+        QTest::newRow("N16 not a number") << "N16" << QStringList{"1,5.2"} << "'1,5.2' is not a valid floating point value";
     }
     void swapOutOfRange()
     {
@@ -259,7 +263,7 @@ private slots:
         QCOMPARE(f.platform.Messages().size(), size_t(1));
         QCOMPARE(f.platform.Messages()[0].Text, box);
         QCOMPARE(f.sheet->MatrixList.Count(), 1);
-        QCOMPARE(TTileMenuFixture::Elements(*tile->Grid()->Matrix), Values({3, 2, 1, 1}));
+        QCOMPARE(TTileMenuFixture::Elements(*tile->Grid()->Matrix()), Values({3, 2, 1, 1}));
         QVERIFY(!f.sheet->Modified);
         QCOMPARE(f.platform.BusyPeriods(), 0);
     }
@@ -328,7 +332,7 @@ private slots:
         QCOMPARE(f.platform.Messages()[0].Caption, caption);
         QCOMPARE(f.platform.Messages()[0].Icon, icon);
         QVERIFY(!f.sheet->Modified);
-        QCOMPARE(TTileMenuFixture::Elements(*tile->Grid()->Matrix), values);
+        QCOMPARE(TTileMenuFixture::Elements(*tile->Grid()->Matrix()), values);
     }
 
     void comparison_data()

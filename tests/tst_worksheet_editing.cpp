@@ -35,7 +35,8 @@ private slots:
         QVERIFY(f.Close());
     }
 
-    void editAndSaveRoundToWhatIsShown()
+    // Leaving edit mode converts what was typed and nothing else.
+    void editAndSaveKeepWhatWasNotTyped()
     {
         TTilePanel* tile = f.AddFocused(Col({1.23456, 2, 1234.5, 0.5}));
         f.sheet->Modified = false;
@@ -50,24 +51,34 @@ private slots:
         f.sheet->Modified = false;
         f.Trigger("C1");
         QVERIFY(!g->Editing());
-        QCOMPARE(TTileMenuFixture::Elements(*g->Matrix), Values({1.23, -7.5, 1230, 0.5}));
+        QCOMPARE(TTileMenuFixture::Elements(*g->Matrix()), Values({1.23456, -7.5, 1234.5, 0.5}));
         QCOMPARE(TTileMenuFixture::Texts(g), (QStringList{"1,23", "-7,5", "1,23E3", "0,5"}));
         QVERIFY(!f.sheet->Modified);   // leaving does not touch it
     }
 
+    // A cell that is not a number keeps the edit going: that cell becomes
+    // current, one box names it, and nothing in the matrix changes.
     void saveStopsAtBadCell()
     {
         TTilePanel* tile = Editing(Col({1, 2, 3, 4}));
         TMatrixGrid* g = tile->Grid();
         g->Cells()->SetCellText(0, 0, QStringLiteral("9"));
-        g->Cells()->SetCellText(0, 1, QStringLiteral("1,2,3"));
+        g->Cells()->SetCellText(0, 1, QStringLiteral("1-3"));
         g->Cells()->SetCellText(1, 0, QStringLiteral("8"));
         f.Trigger("C1");
-        QCOMPARE(f.platform.Messages().back().Text, QStringLiteral("'1,2,3' is not a valid floating point value"));
-        QCOMPARE(TTileMenuFixture::Elements(*g->Matrix), Values({9, 2, 3, 4}));
-        QVERIFY(!g->Editing());   // already back to normal
-        QVERIFY(f.sheet->MenuItem("N2")->isVisible());
-        QCOMPARE(g->Cells()->CellText(0, 1), QStringLiteral("1,2,3"));
+        QCOMPARE(f.platform.Messages().size(), size_t(1));
+        QCOMPARE(f.platform.Messages()[0].Text, QStringLiteral("Строка 2, столбец 1: «1-3» — не число."));
+        QCOMPARE(f.platform.Messages()[0].Icon, TMsgIcon::Error);
+        QCOMPARE(TTileMenuFixture::Elements(*g->Matrix()), Values({1, 2, 3, 4}));
+        QVERIFY(g->Editing());
+        QVERIFY(!f.sheet->MenuItem("N2")->isVisible());
+        QCOMPARE(g->currentIndex(), g->model()->index(1, 0));
+        QCOMPARE(g->Cells()->CellText(0, 1), QStringLiteral("1-3"));
+        // Mended, the cell saves with the others.
+        g->Cells()->SetCellText(0, 1, QStringLiteral("1e-3"));
+        f.Trigger("C1");
+        QCOMPARE(TTileMenuFixture::Elements(*g->Matrix()), Values({9, 0.001, 8, 4}));
+        QVERIFY(!g->Editing());
     }
 
     void resize_data()
@@ -87,6 +98,8 @@ private slots:
                                            << "'x' is not a valid integer value";
         QTest::newRow("bad row answer") << QStringList{"3", "2.5"} << 2 << 2 << Values{1, 2, 3, 4}
                                         << "'2.5' is not a valid integer value";
+        QTest::newRow("bad row answer after many columns") << QStringList{"268435456", "x"} << 2 << 2
+                                                          << Values{1, 2, 3, 4} << "'x' is not a valid integer value";
         QTest::newRow("no memory for it") << QStringList{"100000", "100000"} << 2 << 2 << Values{1, 2, 3, 4}
                                           << "Out of memory";
         QTest::newRow("no memory for the columns") << QStringList{"2147483647"} << 2 << 2 << Values{1, 2, 3, 4}
@@ -111,12 +124,12 @@ private slots:
             QCOMPARE(prompts[1].Text, QStringLiteral("Введите количество строк"));
             QCOMPARE(prompts[1].Initial, QStringLiteral("2"));
         }
-        TMatrix* m = tile->Grid()->Matrix;
+        const TMatrix* m = tile->Grid()->Matrix();
         QCOMPARE(m->Data.ColCount, cols);
         QCOMPARE(m->Data.RowCount, rows);
         QCOMPARE(TTileMenuFixture::Elements(*m), values);
-        if (box.isEmpty() || box == QLatin1String("Out of memory")) {
-            // Grid and tile follow the matrix.
+        {
+            // Grid and tile follow the matrix, whatever the answers.
             QCOMPARE(tile->Grid()->ColCount(), cols);
             QCOMPARE(tile->Grid()->RowCount(), rows);
             QCOMPARE(tile->size(), QSize(41 * cols + 2, 23 * rows + 2 + 24));
@@ -133,7 +146,7 @@ private slots:
         f.platform.QueueInput(QStringLiteral("3"));
         f.platform.QueueInput(QStringLiteral("2"));
         f.Trigger("N1");
-        QCOMPARE(TTileMenuFixture::Elements(*tile->Grid()->Matrix), Values({1, 2, 3, 9, 0, 0}));
+        QCOMPARE(TTileMenuFixture::Elements(*tile->Grid()->Matrix()), Values({1, 2, 3, 9, 0, 0}));
     }
 
     void fillAndStandard_data()
@@ -166,7 +179,7 @@ private slots:
         for (const QString& answer : answers)
             answer.isNull() ? f.platform.QueueInputCancel() : f.platform.QueueInput(answer);
         f.Trigger(item.toLatin1());
-        QCOMPARE(TTileMenuFixture::Elements(*tile->Grid()->Matrix), values);
+        QCOMPARE(TTileMenuFixture::Elements(*tile->Grid()->Matrix()), values);
         if (box.isEmpty()) {
             QVERIFY(f.platform.Messages().empty());
             QCOMPARE(TTileMenuFixture::Texts(tile->Grid()), TTileMenuFixture::TextsOf(values));
@@ -210,7 +223,7 @@ private slots:
         tile->Grid()->Cells()->SetCellText(0, 0, QStringLiteral("77"));
         f.Trigger("N46");
         QCOMPARE(f.platform.Prompts()[0].Text, QStringLiteral("Текстовые файлы|*.txt"));
-        TMatrix* m = tile->Grid()->Matrix;
+        const TMatrix* m = tile->Grid()->Matrix();
         QCOMPARE(m->Data.ColCount, cols);
         if (!box)
             QCOMPARE(TTileMenuFixture::Elements(*m), values);
@@ -232,7 +245,7 @@ private slots:
         QCOMPARE(f.platform.Prompts()[0].Caption, QStringLiteral("Новый комментарий"));
         QCOMPARE(f.platform.Prompts()[0].Text, QStringLiteral("Введите новый комментарий"));
         QCOMPARE(f.platform.Prompts()[0].Initial, QStringLiteral("старый"));
-        QCOMPARE(QString::fromStdString(tile->Grid()->Matrix->Data.Comment), QStringLiteral("новый комментарий"));
+        QCOMPARE(QString::fromStdString(tile->Grid()->Matrix()->Data.Comment), QStringLiteral("новый комментарий"));
         QCOMPARE(tile->Grid()->statusTip(), QStringLiteral("новый комментарий"));
         QVERIFY(f.sheet->Modified);
     }
@@ -268,11 +281,11 @@ private slots:
         QCOMPARE(f.platform.Prompts().back().Initial, QStringLiteral("A"));
         const QString name = answer.isNull() ? QStringLiteral("A") : answer;
         QCOMPARE(tile->Title(), name);
-        QCOMPARE(QString::fromStdString(tile->Grid()->Matrix->Data.Name), name);
+        QCOMPARE(QString::fromStdString(tile->Grid()->Matrix()->Data.Name), name);
         // Only the focused matrix's entry changes, in its place.
         QCOMPARE(f.sheet->MatrixList[0].String, QStringLiteral("A"));
         QCOMPARE(f.sheet->MatrixList[1].String, name);
-        QCOMPARE(QString::fromStdString(tile->Grid()->Matrix->Data.Comment), newComment);
+        QCOMPARE(QString::fromStdString(tile->Grid()->Matrix()->Data.Comment), newComment);
         QCOMPARE(tile->Grid()->statusTip(), newComment);
         QVERIFY(f.sheet->Modified);
     }

@@ -112,13 +112,7 @@ class TestWorksheetFiles : public QObject {
 
     QString At(const QString& name) const { return dir_->filePath(name); }
 
-    TTilePanel* PanelOf(TForm1* sheet, const TMatrix* m) const
-    {
-        for (TTilePanel* panel : sheet->Surface()->findChildren<TTilePanel*>())
-            if (panel->Grid() && panel->Grid()->Matrix == m)
-                return panel;
-        return nullptr;
-    }
+    TTilePanel* PanelOf(TForm1* sheet, const TMatrix* m) const { return sheet->TileOf(m); }
 
     void AddTile(const TMatrix& m) { f.sheet->AddMatrixTile(&m, QString(), false); }
     void AddLabel(const QString& text, QPoint at) { f.sheet->AddLabelRecord({text.toStdString(), at.x(), at.y()}); }
@@ -566,7 +560,6 @@ private slots:
         QTest::addColumn<QString>("failure");
         QTest::newRow("the target is a folder") << "sheet.hws" << "folder";
         QTest::newRow("no file can be made beside the target") << QString(251, u'n') + ".hws" << "long name";
-        QTest::newRow("no private folder") << "sheet.hws" << "no temporary folder";
         QTest::newRow("read-only folder") << "sheet.hws" << "read-only";
     }
     void atomicSave()
@@ -578,11 +571,6 @@ private slots:
             QVERIFY(QDir().mkdir(path));
         else
             QVERIFY(WriteBytes(path, "the old worksheet"));
-        // A file where the temporary folder should be: no folder can be made in it.
-        if (failure == QLatin1String("no temporary folder")) {
-            QVERIFY(WriteBytes(tmp_->filePath(QStringLiteral("not a folder")), "x"));
-            qputenv("TMPDIR", tmp_->filePath(QStringLiteral("not a folder")).toLocal8Bit());
-        }
         if (failure == QLatin1String("read-only")) {
             QVERIFY(QFile::setPermissions(dir_->path(), QFile::ReadOwner | QFile::ExeOwner));
             if (WriteBytes(At(QStringLiteral("probe")), "x"))
@@ -595,8 +583,6 @@ private slots:
 
         f.platform.QueueSaveFile(path);
         Trigger("N37");
-        qputenv("TMPDIR", tmp_->path().toLocal8Bit());
-        QFile::remove(tmp_->filePath(QStringLiteral("not a folder")));
 
         const QString shown = OneErrorBox();
         QVERIFY2(shown.startsWith(QStringLiteral("Cannot create file \"")), qPrintable(shown));
@@ -604,6 +590,24 @@ private slots:
         QCOMPARE(f.sheet->FileName, QStringLiteral("before.hws"));
         QCOMPARE(Caption(f.sheet), QStringLiteral("Файл - \"before.hws\""));
         QVERIFY(f.sheet->Modified);
+    }
+
+    // A save needs room only where its file goes: with no usable temporary
+    // folder it saves all the same, and loads again.
+    void saveNeedsNoTemporaryFolder()
+    {
+        QVERIFY(WriteBytes(tmp_->filePath(QStringLiteral("not a folder")), "x"));
+        qputenv("TMPDIR", tmp_->filePath(QStringLiteral("not a folder")).toLocal8Bit());
+        AddTile(Stored(QStringLiteral("A"), 2, 2, {10, 10}));
+        f.platform.QueueSaveFile(At(QStringLiteral("sheet.hws")));
+        Trigger("N37");
+        f.platform.QueueOpenFile(At(QStringLiteral("sheet.hws")));
+        Trigger("N41");
+        qputenv("TMPDIR", tmp_->path().toLocal8Bit());
+        QFile::remove(tmp_->filePath(QStringLiteral("not a folder")));
+        QVERIFY(f.platform.Messages().empty());
+        QCOMPARE(Content(f.sheet), (QStringList{"tile:A", "tile:A"}));
+        QCOMPARE(Listing(dir_->path()).size(), 1);
     }
 
     // A user's own files with the names of the intermediate files survive

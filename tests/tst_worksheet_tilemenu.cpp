@@ -190,7 +190,7 @@ private slots:
                 f.Trigger("C1");
             f.platform.ClearLog();
             // What a command would change: the data, the state, the boxes and prompts.
-            const QList<double> before = TTileMenuFixture::Elements(*grid->Matrix);
+            const QList<double> before = TTileMenuFixture::Elements(*grid->Matrix());
             const bool wasEditing = grid->Editing();
             if (fires)
                 for (const QString& answer : answers)
@@ -198,7 +198,7 @@ private slots:
             QTest::keySequence(grid, keys);
             const bool changed = f.sheet->MatrixList.Count() != 1 || f.platform.Messages().size() > 0
                                  || f.platform.Prompts().size() > 0 || grid->Editing() != wasEditing
-                                 || TTileMenuFixture::Elements(*grid->Matrix) != before;
+                                 || TTileMenuFixture::Elements(*grid->Matrix()) != before;
             QVERIFY2(changed == fires, inEditState ? "in the editing state" : "in the normal state");
         }
     }

@@ -6,6 +6,8 @@
 #include <QLineEdit>
 #include <QScrollBar>
 
+#include <bit>
+
 #include "Errors.h"
 #include "GridIO.h"
 #include "MatrixGrid.h"
@@ -82,11 +84,11 @@ private slots:
         QCOMPARE(QPoint(m->Data.Left, m->Data.Top), QPoint(30, 40));
         QVERIFY(sheet->Modified);
 
-        auto* tile = sheet->Surface()->findChild<TTilePanel*>();
+        TTilePanel* tile = sheet->Tile(0);
         QCOMPARE(tile->pos(), QPoint(30, 40));
         QVERIFY(tile->isVisible());
         QCOMPARE(tile->Title(), QStringLiteral("A"));
-        QCOMPARE(tile->Grid()->Matrix, m);
+        QCOMPARE(tile->Grid()->Matrix(), m);
         QCOMPARE(tile->Grid()->statusTip(), QStringLiteral("Матрица \"A\""));
         for (int c = 0; c < 2; ++c)
             for (int r = 0; r < 2; ++r)
@@ -94,6 +96,28 @@ private slots:
         QVERIFY(!tile->Grid()->currentIndex().isValid());
         QVERIFY(platform.Problems().isEmpty());
         delete sheet->parentWidget();
+    }
+
+    // The grid shows the document's own doubles: no copy of them as text.
+    void gridShowsTheDocument()
+    {
+        TTilePanel* tile = Add(TWorksheetFixture::Make(QStringLiteral("G"), 2, 2, {1.0 / 3, 2, 1234567.891, 4}));
+        TMatrixGrid* g = tile->Grid();
+        QCOMPARE(g->Cells()->CellText(0, 0), QStringLiteral("0,333"));
+        f.sheet->Document().Change<TTileRecord>(0, TPart::Items,
+                                                [](TTileRecord& t) { t.Matrix.Data.Items[1][1] = 4.76e-21; });
+        QCOMPARE(g->Cells()->CellText(1, 1), QStringLiteral("4,76E-21"));
+
+        // Leaving edit mode with nothing typed changes no bit.
+        const std::vector<std::vector<double>> before = f.MatrixOf(tile).Data.Items;
+        g->setFocus();
+        QTRY_COMPARE(QApplication::focusWidget(), static_cast<QWidget*>(g));
+        f.sheet->MenuItem(QStringLiteral("N2"))->trigger();
+        QVERIFY(g->Editing());
+        f.sheet->MenuItem(QStringLiteral("C1"))->trigger();
+        QVERIFY(!g->Editing());
+        QVERIFY(f.MatrixOf(tile).Data.Items == before);
+        QCOMPARE(std::bit_cast<quint64>(f.MatrixOf(tile).Data.Items[0][0]), std::bit_cast<quint64>(1.0 / 3));
     }
 
     void sizes_data()
@@ -145,7 +169,7 @@ private slots:
         f.platform.SetCursorPos(f.ScreenAt(QPoint(200, 150)));
         TTilePanel* tile = Add(TWorksheetFixture::Make(QStringLiteral("P"), 1, 1), stored);
         QCOMPARE(tile->pos(), expected);
-        const TMatrix* m = tile->Grid()->Matrix;
+        const TMatrix* m = tile->Grid()->Matrix();
         QCOMPARE(QPoint(m->Data.Left, m->Data.Top), expected);
     }
 
@@ -209,7 +233,7 @@ private slots:
         f.sheet->AddMatrixTile(&m, hint, force);
 
         TTilePanel* tile = Tile(0);
-        const TMatrix* t = tile->Grid()->Matrix;
+        const TMatrix* t = tile->Grid()->Matrix();
         QVERIFY(t != &m);
         QCOMPARE(QString::fromStdString(t->Data.Name), expectedName);
         QCOMPARE(tile->Title(), expectedName);
@@ -227,7 +251,7 @@ private slots:
         TMatrix m = TWorksheetFixture::Make(QStringLiteral("A"), 1, 1);
         f.sheet->AddMatrixTile(&m, hint, false);
         QCOMPARE(Grid(0)->statusTip(), hint);
-        QCOMPARE(QString::fromStdString(Grid(0)->Matrix->Data.Comment), hint.left(255));
+        QCOMPARE(QString::fromStdString(Grid(0)->Matrix()->Data.Comment), hint.left(255));
     }
 
     void cellTexts_data()
@@ -255,21 +279,25 @@ private slots:
         QCOMPARE(tile->Grid()->model()->index(0, 0).data().toString(), text);
     }
 
+    // Only what was typed is read, and all of it or nothing.
     void readBack_data()
     {
-        QTest::addColumn<QStringList>("typed");    // cells (0,0) (0,1) (1,0); "" leaves the shown text
+        QTest::addColumn<QStringList>("typed");    // cells (0,0) (0,1) (1,0); "" leaves the cell untyped
         QTest::addColumn<QList<double>>("values");  // column order
         QTest::addColumn<QString>("error");
         // Start: 1.2345, 2, 3, 4 shown as 1,23 2 3 4.
-        QTest::newRow("shown texts round") << QStringList{} << QList<double>{1.23, 2, 3, 4} << "";
+        QTest::newRow("nothing typed keeps every digit") << QStringList{} << QList<double>{1.2345, 2, 3, 4} << "";
         QTest::newRow("typed values") << QStringList{"-5", "1,23E3", "0,5"} << QList<double>{-5, 1230, 0.5, 4} << "";
-        QTest::newRow("bad cell stops")
-            << QStringList{"7", "1,2,3", "9"} << QList<double>{7, 2, 3, 4}
-            << "'1,2,3' is not a valid floating point value";
-        QTest::newRow("empty cell") << QStringList{"8", "", "<empty>"} << QList<double>{8, 2, 3, 4}
-                                    << "'' is not a valid floating point value";
+        QTest::newRow("either separator, exponent")
+            << QStringList{"2.5", "1e-3", "7E+2"} << QList<double>{2.5, 0.001, 700, 4} << "";
+        QTest::newRow("typed as shown still counts") << QStringList{"1,23"} << QList<double>{1.23, 2, 3, 4} << "";
+        QTest::newRow("bad cell changes nothing")
+            << QStringList{"7", "1,2,3", "9"} << QList<double>{1.2345, 2, 3, 4}
+            << "Строка 2, столбец 1: «1,2,3» — не число.";
+        QTest::newRow("empty cell") << QStringList{"8", "", "<empty>"} << QList<double>{1.2345, 2, 3, 4}
+                                    << "Строка 1, столбец 2: «» — не число.";
         QTest::newRow("lone minus") << QStringList{"-"} << QList<double>{1.2345, 2, 3, 4}
-                                    << "'-' is not a valid floating point value";
+                                    << "Строка 1, столбец 1: «-» — не число.";
     }
     void readBack()
     {
@@ -283,15 +311,9 @@ private slots:
             if (!typed[k].isEmpty())
                 g->Cells()->SetCellText(cells[k].x(), cells[k].y(),
                                         typed[k] == QLatin1String("<empty>") ? QString() : typed[k]);
-        TMatrix* m = g->Matrix;
-        const bool done = f.sheet->Guarded([&] { ReadFromGrid(*m, g); });
-        QCOMPARE(done, error.isEmpty());
-        if (!error.isEmpty()) {
-            QCOMPARE(f.platform.Messages().size(), size_t(1));
-            QCOMPARE(f.platform.Messages()[0].Text, error);
-            QCOMPARE(f.platform.Messages()[0].Caption, QStringLiteral("Матрицы"));
-            QCOMPARE(f.platform.Messages()[0].Icon, TMsgIcon::Error);
-        }
+        TMatrix* m = &f.MatrixOf(tile);
+        const std::optional<TBadCell> bad = ReadFromGrid(*m, g);
+        QCOMPARE(bad ? BadCellMessage(*bad) : QString(), error);
         for (int k = 0; k < 4; ++k)
             QCOMPARE(m->Data.Items[k / 2][k % 2], values[k]);
     }
@@ -313,7 +335,7 @@ private slots:
         QFETCH(Qt::MouseButton, button);
         QFETCH(QPoint, delta);
         TTilePanel* tile = Add(TWorksheetFixture::Make(QStringLiteral("A"), 2, 2), {50, 60});
-        TMatrix* m = tile->Grid()->Matrix;
+        const TMatrix* m = tile->Grid()->Matrix();
         f.sheet->Modified = false;
         // Press on the label, or on the panel's strip below the grid.
         QWidget* pressed = byLabel ? static_cast<QWidget*>(tile->NameLabel()) : tile;
@@ -347,14 +369,14 @@ private slots:
         QFETCH(QPoint, delta);
         QFETCH(QPoint, kept);
         QWidget* moved = nullptr;
-        TMatrix* m = nullptr;
+        const TMatrix* m = nullptr;
         if (label) {
             f.sheet->AddLabelRecord({"Метка", 50, 60});
             moved = f.sheet->LabelList[0].Object;
         } else {
             TTilePanel* tile = Add(TWorksheetFixture::Make(QStringLiteral("A"), 2, 2), {50, 60});
             moved = tile->NameLabel();
-            m = tile->Grid()->Matrix;
+            m = tile->Grid()->Matrix();
         }
         QWidget* item = label ? moved : moved->parentWidget();
         const QPoint target = moved->mapToGlobal(QPoint(2, 2)) + delta;

@@ -101,7 +101,7 @@ class TestWorksheetUndo : public QObject {
         QStringList stack;
         for (QWidget* item : sheet.Surface()->Items()) {
             const auto* tile = qobject_cast<const TTilePanel*>(item);
-            stack << (tile ? QStringLiteral("T%1").arg(sheet.MatrixList.IndexOfObject(tile->Grid()->Matrix))
+            stack << (tile ? QStringLiteral("T%1").arg(sheet.MatrixList.IndexOfObject(tile->Grid()->Matrix()))
                            : QStringLiteral("L%1").arg(sheet.LabelList.IndexOfObject(item)));
         }
         lines << QStringLiteral("stack ") + stack.join(u' ');
@@ -134,9 +134,10 @@ class TestWorksheetUndo : public QObject {
         QTest::mouseRelease(pressed, button, {}, pressed->mapFromGlobal(target));
     }
 
-    static void QueueAnswers(TTileMenuFixture& f, TAsk ask)
+    static void QueueAnswers(TTileMenuFixture& f, const TQuestion* ask)
     {
-        switch (ask) {
+        switch (ask ? ask->Kind : TAsk::Nothing) {
+        case TAsk::Cell:
         case TAsk::Nothing:
             break;
         case TAsk::Factor:
@@ -201,23 +202,29 @@ private slots:
         }) << "Добавить «Заметка»" << QString() << TScript();
 
         // Every row of the computation tables, so a new row is covered too.
-        for (const TNewTileCommand& command : NewTileCommands())
-            QTest::newRow(command.Item) << TScript([&command](TTileMenuFixture& f) {
-                QueueAnswers(f, command.Ask);
+        for (const TNewTileCommand* command : NewTileCommands()) {
+            const QByteArray item = TForm1::TileMenuItemFor(command).toLatin1();
+            QTest::newRow(item) << TScript([command, item](TTileMenuFixture& f) {
+                QueueAnswers(f, command->Ask);
                 f.platform.QueueInput(QStringLiteral("R"));
-                f.Trigger(command.Item);
-            }) << " «R»" << command.Item << TScript();
-        for (const TTwoMatrixCommand& command : TwoMatrixCommands())
-            QTest::newRow(command.Item) << TScript([&command](TTileMenuFixture& f) {
+                f.Trigger(item);
+            }) << " «R»" << QString::fromLatin1(item) << TScript();
+        }
+        for (const TTwoMatrixCommand* command : TwoMatrixCommands()) {
+            const QByteArray item = TForm1::TileMenuItemFor(command).toLatin1();
+            QTest::newRow(item) << TScript([item](TTileMenuFixture& f) {
                 f.PickName = QStringLiteral("B");
                 f.platform.QueueInput(QStringLiteral("R"));
-                f.Trigger(command.Item);
-            }) << " «R»" << command.Item << TScript();
-        for (const TInPlaceCommand& command : InPlaceCommands())
-            QTest::newRow(command.Item) << TScript([&command](TTileMenuFixture& f) {
-                QueueAnswers(f, command.Ask);
-                f.Trigger(command.Item);
-            }) << " «A»" << command.Item << TScript();
+                f.Trigger(item);
+            }) << " «R»" << QString::fromLatin1(item) << TScript();
+        }
+        for (const TInPlaceCommand* command : InPlaceCommands()) {
+            const QByteArray item = TForm1::TileMenuItemFor(command).toLatin1();
+            QTest::newRow(item) << TScript([command, item](TTileMenuFixture& f) {
+                QueueAnswers(f, command->Ask);
+                f.Trigger(item);
+            }) << " «A»" << QString::fromLatin1(item) << TScript();
+        }
 
         // Commands that undo themselves keep no elements: a shape that is not
         // square, a NaN and a negative zero come back all the same.
@@ -641,7 +648,7 @@ private slots:
         QVERIFY(!Undo()->isEnabled());
         QCOMPARE(History().Count(), 1);
         f.Trigger("C1");
-        QCOMPARE(TTileMenuFixture::Elements(*Tile(0)->Grid()->Matrix), (QList<double>{8, 8, 8, 1.5}));
+        QCOMPARE(TTileMenuFixture::Elements(*Tile(0)->Grid()->Matrix()), (QList<double>{8, 8, 8, 1.5}));
 
         // The whole edit is one step, undone to the state before it began.
         QCOMPARE(History().Count(), 2);

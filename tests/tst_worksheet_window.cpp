@@ -24,7 +24,7 @@ class TestWorksheetWindow : public QObject {
         m.Data.Left = at.x();
         m.Data.Top = at.y();
         f.sheet->AddMatrixTile(&m, QString(), false);
-        return f.sheet->Surface()->findChildren<TTilePanel*>().last();
+        return f.sheet->Tile(f.sheet->MatrixList.Count() - 1);
     }
     void AddLabel(const QString& text, QPoint at)
     {

@@ -30,8 +30,7 @@ void ShowInGrid(const TMatrix& matrix, TMatrixGrid* grid)
         panel->resize(panelSize);
 }
 
-void ReadFromGrid(TMatrix& matrix, TMatrixGrid* grid)
+std::optional<TBadCell> ReadFromGrid(TMatrix& matrix, TMatrixGrid* grid)
 {
-    if (grid)
-        ReadTypedCells(matrix, grid->Cells()->Typed());
+    return grid ? ReadTypedCells(matrix, grid->Cells()->Typed()) : std::nullopt;
 }

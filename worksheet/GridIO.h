@@ -4,7 +4,10 @@
 
 #include <QSize>
 
+#include <optional>
+
 #include "NumberFormat.h"
+#include "TileEdits.h"
 
 class TMatrix;
 class TMatrixGrid;
@@ -19,7 +22,7 @@ QSize TilePanelSize(QSize grid);
 // without a grid.
 void ShowInGrid(const TMatrix& matrix, TMatrixGrid* grid);
 
-// Reads the cells typed in this edit into the matrix, column by column; every
-// other element keeps its value bit for bit. The first typed cell that is not
-// a number throws EConvertError; the cells before it stay read.
-void ReadFromGrid(TMatrix& matrix, TMatrixGrid* grid);
+// Reads the cells typed in this edit into the matrix when each is a number;
+// every other element keeps its value bit for bit. Otherwise nothing changes
+// and the first cell that is not a number comes back.
+std::optional<TBadCell> ReadFromGrid(TMatrix& matrix, TMatrixGrid* grid);

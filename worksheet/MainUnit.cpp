@@ -211,6 +211,9 @@ void TForm1::N27Click()
         removed.push_back(TakeItem(document_, TItemKind::Label, i));
     for (int i = document_.TileCount() - 1; i >= 0; --i)
         removed.push_back(TakeItem(document_, TItemKind::Tile, i));
+    // Labels on their way out go now, with anything else left on the surface.
+    for (QWidget* item : surface_->AllItems())
+        delete item;
     Modified = true;
     KeepFocus();
     RecordRemoved(context_, std::move(removed), QStringLiteral("Очистить"));

@@ -119,8 +119,10 @@ public:
     QMdiSubWindow* SubWindow() const;
     // A menu item by component name (any of the window's menus), or nullptr.
     QAction* MenuItem(const QString& name) const;
-    // The menu item that runs a row of the computation tables.
+    // The menu item that runs a row of the computation tables, and its
+    // component name in the tile menu's table.
     QAction* MenuItemFor(const void* row) const { return rowItems_.value(row); }
+    static QString TileMenuItemFor(const void* row);
 
     // The widgets of tile or label `index`.
     TTilePanel* Tile(int index) const;

@@ -67,6 +67,22 @@ const char* const kEditGroup[] = {"C1", "N4", "N1", "C2", "N46", "N43"};
 
 } // namespace
 
+QString TForm1::TileMenuItemFor(const void* row)
+{
+    for (const TRow& item : kPopupMenu1) {
+        const bool runsIt = std::visit(
+            [row](auto run) {
+                if constexpr (std::is_pointer_v<decltype(run)>)
+                    return static_cast<const void*>(run) == row;
+                return false;
+            },
+            item.OnClick);
+        if (runsIt)
+            return QString::fromLatin1(item.Name);
+    }
+    return QString();
+}
+
 void TForm1::BuildTileMenu()
 {
     PopupMenu1 = new QMenu(this);

@@ -20,8 +20,9 @@ int main(int argc, char** argv)
             return 1;
         }
         std::vector<std::filesystem::path> files;
+        // A folder's notes for people (README.md) are no input.
         for (const auto& entry : std::filesystem::directory_iterator(folder))
-            if (entry.is_regular_file())
+            if (entry.is_regular_file() && entry.path().extension() != ".md")
                 files.push_back(entry.path());
         for (const auto& file : files) {
             std::ifstream in(file, std::ios::binary);

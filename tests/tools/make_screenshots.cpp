@@ -49,9 +49,9 @@ TMatrix ByRows(const char* name, int cols, int rows, std::initializer_list<doubl
 
 TMatrixGrid* GridOfTile(TForm1& sheet, const QString& name)
 {
-    for (auto* tile : sheet.Surface()->findChildren<TTilePanel*>())
-        if (tile->Title() == name)
-            return tile->Grid();
+    for (int i = 0; i < sheet.MatrixList.Count(); ++i)
+        if (sheet.MatrixList[i].String == name)
+            return sheet.Tile(i)->Grid();
     return nullptr;
 }
 
