@@ -2,3 +2,7 @@
 add_executable(bench_gui bench_gui.cpp CommandFigures.h CommandFigures.cpp ClipboardFigures.h ClipboardFigures.cpp
   UndoFigures.h UndoFigures.cpp)
 target_link_libraries(bench_gui PRIVATE worksheet platform matrix Qt6::Widgets)
+
+# Opening worksheets of many small tiles, to the first paint.
+add_executable(bench_tiles bench_tiles.cpp)
+target_link_libraries(bench_tiles PRIVATE worksheet sheet platform Qt6::Widgets)

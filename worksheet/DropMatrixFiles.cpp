@@ -3,6 +3,7 @@
 // name asked and its corner at the drop point.
 #include "MainUnit.h"
 
+#include "ComputePaths.h"
 #include "Matrix.h"
 #include "Platform.h"
 #include "TileFactory.h"
@@ -17,14 +18,12 @@ void TForm1::DropMatrixFiles(const QStringList& paths, QPoint at)
     QPoint place = at;
     for (const QString& path : paths) {
         TMatrix matrix;
-        {
-            TBusy busy(platform_);
+        const auto read = Computed(platform_, matrix, [&] {
             matrix.LoadFromText(path.toStdString());
-        }
-        if (matrix.HasError(false)) {
-            matrix.ShowError();
+            return true;
+        });
+        if (!read)
             continue;
-        }
         matrix.Data.Left = place.x();
         matrix.Data.Top = place.y();
         const int index = ::AddMatrixTile(context_, &matrix, QString(), false);

@@ -80,18 +80,20 @@ void RunInPlace(TSheetContext& context, int index, const TInPlaceCommand& row, c
     // The state before is the step that undoes the command.
     const QString name = StepName(command, sheet.Tile(index).Title);
     TTileRecord before = TileSnapshot(sheet, index, true);
-    bool failed = false;
     try {
+        bool done = false;
         sheet.Change<TTileRecord>(index, TPart::Items | TPart::Place, [&](TTileRecord& tile) {
-            TBusy busy(context.Platform);
-            row.Run(tile.Matrix, *answers);
+            done = Computed(
+                       context.Platform, tile.Matrix,
+                       [&] {
+                           row.Run(tile.Matrix, *answers);
+                           return true;
+                       },
+                       row.ErrorTest)
+                       .has_value();
         });
-        TMatrix& matrix = sheet.MatrixOf(index);
-        failed = row.ErrorTest && matrix.HasError(false);
-        if (failed)
-            matrix.ShowError();
-        else if (row.Check == TCheck::Inverse)
-            WarnIfInverseLost(context.Platform, before.Matrix, matrix);
+        if (done && row.Check == TCheck::Inverse)
+            WarnIfInverseLost(context.Platform, before.Matrix, sheet.MatrixOf(index));
     } catch (...) {
         // Cut short, the command is no longer its own inverse.
         RecordTileChange(context, index, std::move(before), name);

@@ -4,6 +4,7 @@
 #include <variant>
 #include <vector>
 
+#include "ComputePaths.h"
 #include "Errors.h"
 #include "Matrix.h"
 #include "NumberFormat.h"
@@ -124,10 +125,11 @@ void FillTile(TSheetContext& context, int index, const QString& step)
 
 void MakeIdentityTile(TSheetContext& context, int index, const QString& step)
 {
-    ChangeItems(context, index, step, [](TMatrix& matrix) {
-        matrix.MakeIdentity();
-        if (matrix.HasError(false))
-            matrix.ShowError();
+    ChangeItems(context, index, step, [&](TMatrix& matrix) {
+        Computed(context.Platform, matrix, [&] {
+            matrix.MakeIdentity();
+            return true;
+        });
     });
 }
 
@@ -139,12 +141,11 @@ void MakeZeroTile(TSheetContext& context, int index, const QString& step)
 void LoadTileFromText(TSheetContext& context, int index, const QString& step)
 {
     ChangeItems(context, index, step, [&](TMatrix& matrix) {
-        if (const std::optional<QString> path = context.Platform.OpenFileName(QStringLiteral("Текстовые файлы|*.txt"))) {
-            TBusy busy(context.Platform);
-            matrix.LoadFromText(path->toStdString());
-        }
-        if (matrix.HasError(false))
-            matrix.ShowError();
+        if (const std::optional<QString> path = context.Platform.OpenFileName(QStringLiteral("Текстовые файлы|*.txt")))
+            Computed(context.Platform, matrix, [&] {
+                matrix.LoadFromText(path->toStdString());
+                return true;
+            });
     });
 }
 
