@@ -210,6 +210,60 @@ TExactStatus ExactDeterminantOf(const TColumns& a, double& determinant)
     return RoundToDouble(det.v, one.v, shift, determinant);
 }
 
+TExactStatus ExactSingularityOf(const TColumns& a, bool& singular)
+{
+    const slong n = slong(a.size());
+    TFmpzMat z(n, n);
+    std::vector<slong> scale;
+    if (!ToIntegers(a, n, z.v, scale))
+        return TExactStatus::NotFinite;
+    TFmpz det;
+    fmpz_mat_det(det.v, z.v);
+    singular = fmpz_is_zero(det.v);
+    return TExactStatus::Ok;
+}
+
+TExactStatus ExactDeterminantTextOf(const TColumns& a, int digits, std::string& text)
+{
+    const slong n = slong(a.size());
+    TFmpzMat z(n, n);
+    std::vector<slong> scale;
+    if (!ToIntegers(a, n, z.v, scale))
+        return TExactStatus::NotFinite;
+    slong shift = 0;
+    for (slong s : scale)
+        shift -= s;
+    TFmpz det;
+    fmpz_mat_det(det.v, z.v);
+    if (fmpz_is_zero(det.v)) {
+        text = "0";
+        return TExactStatus::Ok;
+    }
+    TMpz d;
+    fmpz_get_mpz(d.v, det.v);
+    TExponentRange range;
+    range.Widest();
+    // det * 2^shift held exactly, then written once with `digits` digits.
+    TMpfr exact(std::max<mpfr_prec_t>(mpfr_prec_t(mpz_sizeinbase(d.v, 2)), MPFR_PREC_MIN));
+    mpfr_set_z_2exp(exact.v, d.v, shift, MPFR_RNDN);
+    mpfr_exp_t exponent = 0;
+    char* written = mpfr_get_str(nullptr, &exponent, 10, size_t(digits), exact.v, MPFR_RNDN);
+    std::string mantissa(written);
+    mpfr_free_str(written);
+    std::string sign;
+    if (!mantissa.empty() && mantissa[0] == '-') {
+        sign = "-";
+        mantissa.erase(0, 1);
+    }
+    while (mantissa.size() > 1 && mantissa.back() == '0')
+        mantissa.pop_back();
+    // mpfr_get_str gives 0.d1d2... x 10^exponent.
+    const long power = long(exponent) - 1;
+    text = sign + mantissa.substr(0, 1) + (mantissa.size() > 1 ? "." + mantissa.substr(1) : std::string()) + "E"
+           + (power < 0 ? "-" : "+") + std::to_string(power < 0 ? -power : power);
+    return TExactStatus::Ok;
+}
+
 TExactStatus ExactInverseOf(const TColumns& a, TColumns& inverse)
 {
     const slong n = slong(a.size());

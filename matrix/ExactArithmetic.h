@@ -6,6 +6,7 @@
 // inside ExactArithmetic.cpp.
 
 #include <cstdint>
+#include <string>
 
 #include "Columns.h"
 
@@ -26,6 +27,14 @@ TExactStatus ExactInverseOf(const TColumns& a, TColumns& inverse);
 // X with A * X = B for the square matrix `a` and `b` of the same number of
 // rows; `x` (shaped as `b`) is set only on success.
 TExactStatus ExactSolveOf(const TColumns& a, const TColumns& b, TColumns& x);
+
+// Whether the square matrix `a` has exact determinant 0.
+TExactStatus ExactSingularityOf(const TColumns& a, bool& singular);
+
+// The exact determinant in decimal scientific form, `digits` significant
+// digits rounded to nearest, with the period and a signed exponent
+// ("-3.0030032292584791E+892"), however far beyond the range of double.
+TExactStatus ExactDeterminantTextOf(const TColumns& a, int digits, std::string& text);
 
 // Rank of the matrix `a` of any shape with `rows` rows.
 TExactStatus ExactRankOf(const TColumns& a, int32_t rows, int32_t& rank);

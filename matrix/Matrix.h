@@ -85,6 +85,12 @@ public:
     // a result beyond the range of double, or an infinite or NaN element, is an
     // engine error here (result 0 or none), never a silent infinity or zero.
     double ExactDeterminant();
+    // The same in decimal scientific form with `digits` significant digits and
+    // the period, for a value beyond the range of double
+    // ("-3.0030032292584791E+892"); "" and a pending error on failure.
+    std::string ExactDeterminantText(int digits);
+    // Whether the stored square matrix has exact determinant 0.
+    bool ExactlySingular();
     double ExactCofactor(int32_t i, int32_t j); // an index outside the matrix throws ERangeError
     std::unique_ptr<TMatrix> ExactInverse();
     int32_t Rank(); // any shape

@@ -1,7 +1,11 @@
 // Determinant, minors, cofactors and the inverse.
+#include <algorithm>
+#include <cmath>
+
 #include "Checked.h"
 #include "DeterminantMessages.h"
 #include "Errors.h"
+#include "ExactArithmetic.h"
 #include "ExpansionTable.h"
 #include "FromColumns.h"
 #include "LuDecomposition.h"
@@ -21,6 +25,42 @@ double ExpansionDeterminant(const TColumns& items, int32_t n)
         columns.push_back(items[size_t(c)].data());
     const TExpansionTable table(columns, n);
     return table.At((uint32_t(1) << n) - 1);
+}
+
+// Whether the stored doubles have exact determinant 0. Rounding can leave a
+// small nonzero determinant, or a finite inverse, for a matrix that is
+// exactly singular; its "inverse" would then be noise of 1e16. Elements that
+// are not finite have no exact value and are left to the floating path.
+bool ExactlyZeroDeterminant(const TColumns& items)
+{
+    bool singular = false;
+    return ExactSingularityOf(items, singular) == TExactStatus::Ok && singular;
+}
+
+// Up to this order the exact test costs a fraction of a millisecond beside
+// the inverse, and always runs; above it, only for a matrix that looks singular.
+constexpr int32_t kAlwaysExactSingularityLimit = 40;
+
+// Whether an LU inverse suggests a singular matrix: the reciprocal condition
+// number 1 / (|A|_1 |A^-1|_1) of the computed inverse near the rounding level.
+// A matrix that is exactly singular gives a computed inverse of about
+// 1 / (n eps |A|), far below this threshold; one that is merely ill-conditioned
+// is then settled by the exact test.
+bool LooksSingular(const TColumns& a, const TColumns& inverse)
+{
+    if (int32_t(a.size()) <= kAlwaysExactSingularityLimit)
+        return true;
+    const auto norm1 = [](const TColumns& m) {
+        double largest = 0.0;
+        for (const auto& column : m) {
+            double sum = 0.0;
+            for (double v : column)
+                sum += std::fabs(v);
+            largest = std::max(largest, sum);
+        }
+        return largest;
+    };
+    return 1.0 / (norm1(a) * norm1(inverse)) < 1e-10;
 }
 
 double DeterminantOf(const TColumns& items, int32_t n)
@@ -173,7 +213,7 @@ std::unique_ptr<TMatrix> TMatrix::Inverse(bool inPlace)
         q.reset();
         w->Transpose(true);
         const double d = Determinant();
-        if (d == 0.0) {
+        if (d == 0.0 || ExactlyZeroDeterminant(Data.Items)) {
             ErrorText = kSingular;
             return nullptr;
         }
@@ -186,7 +226,7 @@ std::unique_ptr<TMatrix> TMatrix::Inverse(bool inPlace)
             return nullptr;
         }
         TColumns inverse;
-        if (!LuInverse(Data.Items, inverse)) {
+        if (!LuInverse(Data.Items, inverse) || (LooksSingular(Data.Items, inverse) && ExactlyZeroDeterminant(Data.Items))) {
             ErrorText = kSingular;
             return nullptr;
         }

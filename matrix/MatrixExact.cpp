@@ -50,6 +50,22 @@ double TMatrix::ExactDeterminant()
     return Succeeded(*this, ExactDeterminantOf(Data.Items, determinant)) ? determinant : 0.0;
 }
 
+std::string TMatrix::ExactDeterminantText(int digits)
+{
+    if (!IsSquare()) {
+        ErrorText = kDeterminantNotSquare;
+        return {};
+    }
+    std::string text;
+    return Succeeded(*this, ExactDeterminantTextOf(Data.Items, digits, text)) ? text : std::string();
+}
+
+bool TMatrix::ExactlySingular()
+{
+    bool singular = false;
+    return IsSquare() && Succeeded(*this, ExactSingularityOf(Data.Items, singular)) && singular;
+}
+
 double TMatrix::ExactCofactor(int32_t i, int32_t j)
 {
     if (!IsSquare()) {

@@ -564,8 +564,8 @@ private slots:
             QVERIFY(f.platform.Messages().empty());
             QCOMPARE(QApplication::focusWidget(), static_cast<QWidget*>(b));
         }
-        QVERIFY(!a->currentIndex().isValid());
-        QVERIFY(!a->selectionModel()->hasSelection());
+        // The chosen cell is kept for the cofactor, shown again when the grid is back.
+        QCOMPARE(a->currentIndex(), a->model()->index(1, 1));
     }
 
     void editorStaysInGrid()

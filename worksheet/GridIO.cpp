@@ -22,9 +22,12 @@ void ShowInGrid(const TMatrix& matrix, TMatrixGrid* grid)
 {
     if (!grid)
         return;
-    const QSize gridSize = GridSize(matrix.Data.ColCount, matrix.Data.RowCount);
-    const QSize panelSize = TilePanelSize(gridSize);
+    // The sizes are checked before anything changes.
+    GridSize(matrix.Data.ColCount, matrix.Data.RowCount);
     grid->Cells()->Show(&matrix);
+    grid->FitColumns();
+    const QSize gridSize = grid->FittedSize();
+    const QSize panelSize = TilePanelSize(gridSize);
     grid->resize(gridSize);
     if (auto* panel = qobject_cast<TTilePanel*>(grid->parentWidget()))
         panel->resize(panelSize);

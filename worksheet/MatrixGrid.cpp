@@ -1,5 +1,6 @@
 #include "MatrixGrid.h"
 
+#include <QApplication>
 #include <QContextMenuEvent>
 #include <QHeaderView>
 #include <QKeyEvent>
@@ -7,7 +8,10 @@
 #include <QStyledItemDelegate>
 
 #include "Matrix.h"
+#include "Checked.h"
+#include "GridIO.h"
 #include "NumberFormat.h"
+#include "NumberText.h"
 
 int TMatrixGridModel::rowCount(const QModelIndex& parent) const
 {
@@ -31,9 +35,20 @@ int TMatrixGridModel::RowCount() const
 
 QVariant TMatrixGridModel::data(const QModelIndex& index, int role) const
 {
-    if (!index.isValid() || (role != Qt::DisplayRole && role != Qt::EditRole))
+    if (!index.isValid())
         return {};
-    return CellText(index.column(), index.row());
+    switch (role) {
+    case Qt::DisplayRole:
+    case Qt::EditRole:
+        return CellText(index.column(), index.row());
+    case Qt::ToolTipRole:
+        // The whole value, however few digits the cell shows.
+        if (index.column() < ColCount() && index.row() < RowCount())
+            return FullCellText(matrix_->Data.Items[size_t(index.column())][size_t(index.row())]);
+        return {};
+    default:
+        return {};
+    }
 }
 
 bool TMatrixGridModel::setData(const QModelIndex& index, const QVariant& value, int role)
@@ -94,10 +109,13 @@ protected:
     void initStyleOption(QStyleOptionViewItem* option, const QModelIndex& index) const override
     {
         QStyledItemDelegate::initStyleOption(option, index);
-        // Only the current cell is framed; no cell lights up under the mouse.
+        // Only the current cell of the grid that has the focus is framed and
+        // marked, so one tile at a time shows one; no cell lights up under the mouse.
         option->state &= ~QStyle::State_MouseOver;
         if (index != grid_->currentIndex())
             option->state &= ~QStyle::State_HasFocus;
+        if (!grid_->HoldsFocus())
+            option->state &= ~(QStyle::State_HasFocus | QStyle::State_Selected);
     }
 
 private:
@@ -126,9 +144,65 @@ TMatrixGrid::TMatrixGrid(QWidget* parent) : QTableView(parent), cells_(new TMatr
     setAutoScroll(false);
     setTabKeyNavigation(false);
     setWordWrap(false);
+    // Columns are as wide as their widest text: nothing is ever cut.
+    setTextElideMode(Qt::ElideNone);
     QFont cellFont = font();
     cellFont.setPixelSize(12);
     setFont(cellFont);
+}
+
+bool TMatrixGrid::HoldsFocus() const
+{
+    const QWidget* focused = QApplication::focusWidget();
+    return focused && (focused == this || isAncestorOf(focused));
+}
+
+int TMatrixGrid::CellMargins() const
+{
+    // The item delegate keeps this much room on either side of a text.
+    return 2 * (style()->pixelMetric(QStyle::PM_FocusFrameHMargin, nullptr, this) + 1);
+}
+
+void TMatrixGrid::FitColumns()
+{
+    const int cols = ColCount();
+    const int rows = RowCount();
+    const QFontMetrics metrics(font());
+    // Cell texts are ASCII: their widths add up from the characters' own,
+    // which is quick for a million cells; the widest text of each column is
+    // then measured whole, so kerning cannot cut it.
+    int advance[128];
+    for (int c = 0; c < 128; ++c)
+        advance[c] = metrics.horizontalAdvance(QChar(c));
+    const int margins = CellMargins();
+    const TMatrix* matrix = Matrix();
+    const int digits = TCellFormat::Instance().Digits();
+    const char separator = DecimalSeparator();
+    QHeaderView* header = horizontalHeader();
+    for (int c = 0; c < cols; ++c) {
+        int widest = 0;
+        std::string widestText;
+        for (int r = 0; r < rows; ++r) {
+            const std::string text = FormatGeneral(matrix->Data.Items[size_t(c)][size_t(r)], digits, separator);
+            int width = 0;
+            for (const char ch : text)
+                width += advance[static_cast<unsigned char>(ch) & 0x7F];
+            if (width > widest) {
+                widest = width;
+                widestText = text;
+            }
+        }
+        widest = std::max(widest, metrics.horizontalAdvance(QString::fromStdString(widestText)));
+        header->resizeSection(c, std::max(kDefaultColWidth, widest + margins) + kGridLineWidth);
+    }
+}
+
+QSize TMatrixGrid::FittedSize() const
+{
+    int width = 2;
+    for (int c = 0; c < ColCount(); ++c)
+        width = CheckedAdd(width, columnWidth(c));
+    return {width, GridSize(0, RowCount()).height()};
 }
 
 void TMatrixGrid::SetEditing(bool on)
@@ -204,8 +278,16 @@ void TMatrixGrid::mousePressEvent(QMouseEvent* event)
     QTableView::mousePressEvent(event);
 }
 
+void TMatrixGrid::focusOutEvent(QFocusEvent* event)
+{
+    QTableView::focusOutEvent(event);
+    // The current cell is kept, but shown only while the grid has the focus.
+    viewport()->update();
+}
+
 void TMatrixGrid::focusInEvent(QFocusEvent* event)
 {
+    viewport()->update();
     // Qt makes the first cell current when a view gains the focus by the
     // keyboard; a grid without a current cell keeps having none.
     const bool hadCurrent = currentIndex().isValid();

@@ -69,6 +69,14 @@ public:
 
     void keyboardSearch(const QString& search) override;
 
+    // Whether the grid or its open cell editor has the keyboard focus.
+    bool HoldsFocus() const;
+    // Each column as wide as its widest cell text with the cell margins, never
+    // narrower than the default; and the grid's size that shows them all.
+    void FitColumns();
+    QSize FittedSize() const;
+    int CellMargins() const;
+
     // The object slot of cell (0, 0): the tile's matrix.
     const TMatrix* Matrix() const { return cells_->Matrix(); }
 
@@ -81,6 +89,7 @@ protected:
     void keyPressEvent(QKeyEvent* event) override;
     void mousePressEvent(QMouseEvent* event) override;
     void focusInEvent(QFocusEvent* event) override;
+    void focusOutEvent(QFocusEvent* event) override;
     void contextMenuEvent(QContextMenuEvent* event) override;
     bool eventFilter(QObject* watched, QEvent* event) override;
 

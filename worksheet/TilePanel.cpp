@@ -24,6 +24,15 @@ void TTilePanel::SetTitle(const QString& title)
     label_->adjustSize();
 }
 
+void TTilePanel::SetCurrent(bool current)
+{
+    current_ = current;
+    if (!label_)
+        return;
+    label_->setBackgroundRole(current ? QPalette::Highlight : QPalette::Window);
+    label_->setForegroundRole(current ? QPalette::HighlightedText : QPalette::WindowText);
+}
+
 void TTilePanel::mousePressEvent(QMouseEvent* event)
 {
     event->accept();

@@ -23,6 +23,10 @@ public:
     QString Title() const;
     void SetTitle(const QString& title);
 
+    // The tile whose grid has the focus shows its name highlighted.
+    void SetCurrent(bool current);
+    bool IsCurrent() const { return current_; }
+
 signals:
     void Pressed(QMouseEvent* event);
 
@@ -32,4 +36,5 @@ protected:
 private:
     TPressLabel* label_ = nullptr;
     TMatrixGrid* grid_ = nullptr;
+    bool current_ = false;
 };

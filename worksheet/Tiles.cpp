@@ -289,11 +289,16 @@ void TForm1::StringGrid1Exit(TMatrixGrid* grid)
                              QStringLiteral("Редактирование"), TMsgIcon::Information);
         grid->setFocus(Qt::OtherFocusReason);
     }
-    ClearSelection(grid);
+    // The current cell stays for the cofactor, unseen until the grid is back.
 }
 
 void TForm1::OnFocusChanged(QWidget* old, QWidget* now)
 {
+    // The tile whose grid holds the focus is the current one: its name is marked.
+    if (now && isAncestorOf(now))
+        for (TTilePanel* tile : tiles_)
+            if (tile)
+                tile->SetCurrent(tile->Grid()->HoldsFocus());
     // A grid is left when the focus goes elsewhere inside this worksheet;
     // its own cell editor and other windows (boxes, menus) do not count.
     if (inExitGuard_ || !old || !now || !isAncestorOf(now))

@@ -14,6 +14,15 @@ QString Utf8(const char* text)
     return QString::fromUtf8(text);
 }
 
+QString MessageText(const TMessageValue& value)
+{
+    if (value.Text.empty())
+        return MessageNumber(value.Number);
+    QString text = QString::fromStdString(value.Text);
+    text.replace(u'.', QChar::fromLatin1(DecimalSeparator()));
+    return text;
+}
+
 void ShowResult(TPlatform& platform, const QString& caption, const QString& text)
 {
     platform.MessageBox(text, caption, TMsgIcon::Information);
@@ -147,13 +156,13 @@ void RunMessage(TSheetContext& context, int index, const TMessageCommand& row)
     const auto value = Computed(context.Platform, matrix, [&] { return row.Compute(matrix, *answers); });
     if (!value)
         return;
-    ShowResult(context.Platform, Utf8(row.Caption), Utf8(row.Text) + MessageNumber(*value));
+    ShowResult(context.Platform, Utf8(row.Caption), Utf8(row.Text) + MessageText(*value));
     switch (row.Check) {
     case TCheck::Determinant:
-        WarnIfDeterminantLost(context.Platform, matrix, *value);
+        WarnIfDeterminantLost(context.Platform, matrix, value->Number);
         break;
     case TCheck::Cofactor:
-        WarnIfCofactorLost(context.Platform, matrix, answers->A, answers->B, *value);
+        WarnIfCofactorLost(context.Platform, matrix, answers->A, answers->B, value->Number);
         break;
     case TCheck::Nothing:
     case TCheck::Inverse:

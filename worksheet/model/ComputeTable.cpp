@@ -22,6 +22,18 @@ std::unique_ptr<TMatrix> CopyOf(const TMatrix& m)
     return copy;
 }
 
+// The exact determinant; beyond the range of double, its decimal text. A
+// matrix with no exact value keeps the engine's error pending.
+TMessageValue ExactDeterminantValue(TMatrix& m)
+{
+    TMessageValue value{m.ExactDeterminant()};
+    if (m.HasError(true)) {
+        value.Text = m.ExactDeterminantText(17);
+        value.Number = 0.0;
+    }
+    return value;
+}
+
 } // namespace
 
 namespace Compute {
@@ -127,25 +139,25 @@ const TTwoMatrixCommand Solve{
 };
 
 const TMessageCommand Determinant{
-    .Compute = [](TMatrix& m, const TAnswers&) { return m.Determinant(); },
+    .Compute = [](TMatrix& m, const TAnswers&) { return TMessageValue{m.Determinant()}; },
     .Caption = "Определитель",
     .Text = "Определитель равен ",
     .Check = TCheck::Determinant,
 };
 const TMessageCommand Cofactor{
     .Ask = &kAskCell,
-    .Compute = [](TMatrix& m, const TAnswers& a) { return m.Cofactor(a.A, a.B); },
+    .Compute = [](TMatrix& m, const TAnswers& a) { return TMessageValue{m.Cofactor(a.A, a.B)}; },
     .Caption = "Алгебраическое дополнение",
     .Text = "Алгебраическое дополнение равно ",
     .Check = TCheck::Cofactor,
 };
 const TMessageCommand ExactDeterminant{
-    .Compute = [](TMatrix& m, const TAnswers&) { return m.ExactDeterminant(); },
+    .Compute = [](TMatrix& m, const TAnswers&) { return ExactDeterminantValue(m); },
     .Caption = "Точный определитель",
     .Text = "Точный определитель равен ",
 };
 const TMessageCommand Rank{
-    .Compute = [](TMatrix& m, const TAnswers&) { return double(m.Rank()); },
+    .Compute = [](TMatrix& m, const TAnswers&) { return TMessageValue{double(m.Rank())}; },
     .Caption = "Ранг",
     .Text = "Ранг матрицы равен ",
 };

@@ -10,6 +10,7 @@
 #include <cstdint>
 #include <memory>
 #include <span>
+#include <string>
 
 class TMatrix;
 
@@ -73,10 +74,17 @@ struct TTwoMatrixCommand {
     const char* Hint = "";
 };
 
-// Shows one number in an information box: Text followed by the value.
+// The value a message shows: a number, or a text that stands for it (an
+// exact value beyond the range of double), written with the period.
+struct TMessageValue {
+    double Number = 0.0;
+    std::string Text;
+};
+
+// Shows one value in an information box: Text followed by the value.
 struct TMessageCommand {
     const TQuestion* Ask = nullptr;
-    double (*Compute)(TMatrix& m, const TAnswers& answers) = nullptr;
+    TMessageValue (*Compute)(TMatrix& m, const TAnswers& answers) = nullptr;
     const char* Caption = "";
     const char* Text = "";
     TCheck Check = TCheck::Nothing;

@@ -2,6 +2,10 @@
 
 #include <QLocale>
 
+#include <algorithm>
+#include <iterator>
+
+#include "ClipboardText.h"
 #include "Errors.h"
 #include "NumberText.h"
 
@@ -13,9 +17,28 @@ char DecimalSeparator()
     return '.';
 }
 
+TCellFormat& TCellFormat::Instance()
+{
+    static TCellFormat format;
+    return format;
+}
+
+void TCellFormat::SetDigits(int digits)
+{
+    if (digits == digits_ || std::find(std::begin(kChoices), std::end(kChoices), digits) == std::end(kChoices))
+        return;
+    digits_ = digits;
+    emit Changed();
+}
+
 QString CellText(double value)
 {
-    return QString::fromStdString(FormatGeneral(value, 3, DecimalSeparator()));
+    return QString::fromStdString(FormatGeneral(value, TCellFormat::Instance().Digits(), DecimalSeparator()));
+}
+
+QString FullCellText(double value)
+{
+    return QString::fromStdString(ClipboardNumber(value, DecimalSeparator()));
 }
 
 QString MessageNumber(double value)

@@ -2,6 +2,7 @@
 // Numbers as the worksheet shows them and reads them: the one place that
 // knows the regional decimal separator and how many digits each place shows.
 
+#include <QObject>
 #include <QString>
 
 #include <cstdint>
@@ -12,8 +13,30 @@
 // outside ASCII falls back to the period.
 char DecimalSeparator();
 
-// A grid cell's text: three significant digits.
+// How many significant digits grid cells show: 3 unless the user chose 6,
+// 10 or 15. One choice for the whole program; every grid follows it.
+class TCellFormat : public QObject {
+    Q_OBJECT
+public:
+    static constexpr int kDefaultDigits = 3;
+    static constexpr int kChoices[] = {3, 6, 10, 15};
+
+    static TCellFormat& Instance();
+    int Digits() const { return digits_; }
+    // A count that is not one of the choices is ignored.
+    void SetDigits(int digits);
+
+signals:
+    void Changed();
+
+private:
+    int digits_ = kDefaultDigits;
+};
+
+// A grid cell's text, with the chosen number of significant digits.
 QString CellText(double value);
+// A cell's whole value: the shortest text that reads back to the same double.
+QString FullCellText(double value);
 // A number in a result message: up to 15 significant digits.
 QString MessageNumber(double value);
 

@@ -63,8 +63,16 @@ void WarnIfInverseLost(TPlatform& platform, TMatrix& original, const TMatrix& co
         TBusy busy(platform);
         exact = original.ExactInverse();
     }
-    if (original.HasError(true) || !exact)
+    if (original.HasError(true) || !exact) {
+        // A result made from a singular matrix is no inverse at all.
+        const bool singular = original.ExactlySingular();
+        original.HasError(true);
+        if (singular)
+            platform.MessageBox(QStringLiteral("Матрица вырождена (её определитель точно равен 0): показанный результат "
+                                               "не является обратной матрицей."),
+                                kCaption, TMsgIcon::Information);
         return;
+    }
     const double error = MaxRelativeError(computed, *exact);
     if (error <= kPrecisionTolerance)
         return;
