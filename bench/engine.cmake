@@ -1,2 +1,5 @@
 add_executable(bench_engine bench_engine.cpp)
 target_link_libraries(bench_engine PRIVATE matrix)
+
+add_executable(bench_spectrum bench_spectrum.cpp)
+target_link_libraries(bench_spectrum PRIVATE matrix)
