@@ -7,6 +7,7 @@
 
 #include <QPoint>
 #include <QString>
+#include <QVariant>
 
 #include <exception>
 #include <functional>
@@ -54,6 +55,12 @@ public:
     // A busy sign (the wait cursor) while a computation runs; calls nest.
     virtual void BeginBusy() {}
     virtual void EndBusy() {}
+
+    // The program's remembered choices (the cell digits, recent files ...):
+    // kept for the user between runs by the real platform, in memory by the
+    // scripted one, so tests never touch the user's own.
+    virtual QVariant Setting(const QString& key, const QVariant& fallback) = 0;
+    virtual void SetSetting(const QString& key, const QVariant& value) = 0;
 
     // The application's standard error box: title "Матрицы", error icon, OK.
     void ShowApplicationError(const QString& text);

@@ -10,6 +10,7 @@
 #include <QLineEdit>
 #include <QMessageBox>
 #include <QPushButton>
+#include <QSettings>
 #include <QStringList>
 
 #include <algorithm>
@@ -170,4 +171,14 @@ void QtPlatform::BeginBusy()
 void QtPlatform::EndBusy()
 {
     QApplication::restoreOverrideCursor();
+}
+
+QVariant QtPlatform::Setting(const QString& key, const QVariant& fallback)
+{
+    return QSettings(QStringLiteral("matrices"), QStringLiteral("matrices")).value(key, fallback);
+}
+
+void QtPlatform::SetSetting(const QString& key, const QVariant& value)
+{
+    QSettings(QStringLiteral("matrices"), QStringLiteral("matrices")).setValue(key, value);
 }

@@ -18,6 +18,8 @@ public:
     int ExecDialog(QDialog& dialog) override;
     void BeginBusy() override;
     void EndBusy() override;
+    QVariant Setting(const QString& key, const QVariant& fallback) override;
+    void SetSetting(const QString& key, const QVariant& value) override;
 
     // The input box as InputBox shows it: wide enough for its prompt and
     // kInputVisibleChars characters of answer, plain buttons.

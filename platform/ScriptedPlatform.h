@@ -7,6 +7,7 @@
 #include "Platform.h"
 
 #include <QDialog>
+#include <QHash>
 #include <QStringList>
 
 #include <deque>
@@ -79,6 +80,8 @@ public:
     int ExecDialog(QDialog& dialog) override;
     void BeginBusy() override;
     void EndBusy() override;
+    QVariant Setting(const QString& key, const QVariant& fallback) override { return settings_.value(key, fallback); }
+    void SetSetting(const QString& key, const QVariant& value) override { settings_.insert(key, value); }
 
 private:
     [[noreturn]] void Fail(const QString& what);
@@ -97,4 +100,5 @@ private:
     QStringList unanswered_;
     int busyPeriods_ = 0;
     int busyDepth_ = 0;
+    QHash<QString, QVariant> settings_;
 };

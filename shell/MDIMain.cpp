@@ -3,6 +3,7 @@
 #include "JoinParams.h"
 #include "MatrListUnit.h"
 #include "MenuTable.h"
+#include "NumberFormat.h"
 
 #include <QAction>
 #include <QCloseEvent>
@@ -59,6 +60,9 @@ TForm3::TForm3(TPlatform& platform, QStringList params, QWidget* parent)
     menuBar()->addActions(mainMenu1_->actions());
 
     connect(area_, &QMdiArea::subWindowActivated, this, [this] { MergeMenus(); });
+    // The cells show as many digits as the user chose last time.
+    TCellFormat::Instance().SetDigits(
+        platform_.Setting(QString::fromLatin1(TForm1::kCellDigitsSetting), TCellFormat::kDefaultDigits).toInt());
     // Worksheets dragged from a file manager (DropOnFrame.cpp).
     setAcceptDrops(true);
 }

@@ -12,6 +12,7 @@
 #include "Errors.h"
 #include "MainUnit.h"
 #include "Matrix.h"
+#include "NumberFormat.h"
 #include "ScriptedPlatform.h"
 #include "Surface.h"
 
@@ -25,6 +26,7 @@ public:
     bool Open(const QString& path = QString(), TMatrixPicker picker = {})
     {
         UseRussianNumbers();
+        TCellFormat::Instance().SetDigits(TCellFormat::kDefaultDigits);
         platform.ClearLog();
         platform.SetCursorPos(QPoint());
         area = std::make_unique<QMdiArea>();

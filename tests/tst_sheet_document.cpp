@@ -235,7 +235,10 @@ private slots:
     {
         TSheetContext context = Context();
         sheet->Insert(2, Tile("Big", {0}, 1));
-        sheet->Change<TTileRecord>(2, TPart::Items, [](TTileRecord& t) { t.Matrix.SetSize(300, 300); });
+        sheet->Change<TTileRecord>(2, TPart::Items, [](TTileRecord& t) {
+            t.Matrix.SetSize(300, 300);
+            t.Matrix.Data.Items[0][1] = 1;
+        });
         RunInPlace(context, 2, Compute::TransposeInPlace, QStringLiteral("Транспонировать"));
         QCOMPARE(history->Count(), 1);
         QVERIFY(history->Bytes() < 300 * 300 * 8 / 10);

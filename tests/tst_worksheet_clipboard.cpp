@@ -136,7 +136,7 @@ private slots:
         // Semicolons, blanks, CR LF and the period under Russian settings.
         Clipboard()->setText(QStringLiteral("1.5; 2\r\n  -3   4e2\r\n"));
         f.platform.QueueInput(QStringLiteral("C"));
-        f.sheet->N60Click();
+        f.sheet->PasteMatrixClick();
         QCOMPARE(f.sheet->MatrixList.Count(), 1);
         QCOMPARE(TTileMenuFixture::Elements(*f.sheet->MatrixList[0].Object), Values({1.5, -3, 2, 400}));
     }

@@ -32,21 +32,21 @@ private slots:
         QVERIFY(f.Close());
     }
 
+    // Every in-place command keeps the tile where it stands, in the file too.
     void inPlace_data()
     {
         QTest::addColumn<QString>("item");
         QTest::addColumn<QStringList>("answers");
         QTest::addColumn<int>("cols");
         QTest::addColumn<Values>("result");
-        QTest::addColumn<bool>("keepsPosition");
-        QTest::newRow("N9 inverse") << "N9" << QStringList{} << 2 << Values{1, -2, -1, 3} << false;
-        QTest::newRow("N8 transpose") << "N8" << QStringList{} << 2 << Values{3, 1, 2, 1} << false;
-        QTest::newRow("N7 cofactors") << "N7" << QStringList{} << 2 << Values{1, -1, -2, 3} << false;
-        QTest::newRow("N16 times 2,5") << "N16" << QStringList{"2,5"} << 2 << Values{7.5, 5, 2.5, 2.5} << false;
-        QTest::newRow("N16 cancelled: times 1") << "N16" << QStringList{QString()} << 2 << Values{3, 2, 1, 1}
-                                                << false;
-        QTest::newRow("N32 rows") << "N32" << QStringList{"1", "2"} << 2 << Values{2, 3, 1, 1} << true;
-        QTest::newRow("N33 columns") << "N33" << QStringList{"2", "1"} << 2 << Values{1, 1, 3, 2} << true;
+        QTest::newRow("N9 inverse") << "N9" << QStringList{} << 2 << Values{1, -2, -1, 3};
+        QTest::newRow("N8 transpose") << "N8" << QStringList{} << 2 << Values{3, 1, 2, 1};
+        QTest::newRow("N7 cofactors") << "N7" << QStringList{} << 2 << Values{1, -1, -2, 3};
+        QTest::newRow("N16 times 2,5") << "N16" << QStringList{"2,5"} << 2 << Values{7.5, 5, 2.5, 2.5};
+        QTest::newRow("N16 times 2.5") << "N16" << QStringList{"2.5"} << 2 << Values{7.5, 5, 2.5, 2.5};
+        QTest::newRow("N16 cancelled: times 1") << "N16" << QStringList{QString()} << 2 << Values{3, 2, 1, 1};
+        QTest::newRow("N32 rows") << "N32" << QStringList{"1", "2"} << 2 << Values{2, 3, 1, 1};
+        QTest::newRow("N33 columns") << "N33" << QStringList{"2", "1"} << 2 << Values{1, 1, 3, 2};
     }
     void inPlace()
     {
@@ -54,7 +54,6 @@ private slots:
         QFETCH(QStringList, answers);
         QFETCH(int, cols);
         QFETCH(Values, result);
-        QFETCH(bool, keepsPosition);
         TTilePanel* tile = f.AddFocused(A(), {30, 40});
         const TMatrix* m = tile->Grid()->Matrix();
         f.sheet->Modified = false;
@@ -66,11 +65,11 @@ private slots:
         QCOMPARE(m->Data.ColCount, cols);
         QCOMPARE(TTileMenuFixture::Elements(*m), result);
         QCOMPARE(TTileMenuFixture::Texts(tile->Grid()), TTileMenuFixture::TextsOf(result));
-        QCOMPARE(QPoint(m->Data.Left, m->Data.Top), keepsPosition ? QPoint(30, 40) : QPoint(0, 0));
+        QCOMPARE(QPoint(m->Data.Left, m->Data.Top), QPoint(30, 40));
         QCOMPARE(tile->pos(), QPoint(30, 40));
         QVERIFY(f.platform.Messages().empty());
-        // A changed matrix is unsaved work, and so is a position given up.
-        QCOMPARE(f.sheet->Modified, result != Values({3, 2, 1, 1}) || !keepsPosition);
+        // A changed matrix is unsaved work.
+        QCOMPARE(f.sheet->Modified, result != Values({3, 2, 1, 1}));
         QVERIFY(f.platform.BusyPeriods() >= 1);
     }
 

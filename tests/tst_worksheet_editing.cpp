@@ -22,6 +22,11 @@ class TestWorksheetEditing : public QObject {
         f.platform.ClearLog();
         return tile;
     }
+    void QueueAnswers(const QStringList& answers)
+    {
+        for (const QString& answer : answers)
+            answer.isNull() ? f.platform.QueueInputCancel() : f.platform.QueueInput(answer);
+    }
     static TMatrix Col(std::initializer_list<double> values)
     {
         return TWorksheetFixture::Make(QStringLiteral("A"), 2, int(values.size()) / 2, values);
@@ -53,7 +58,7 @@ private slots:
         QVERIFY(!g->Editing());
         QCOMPARE(TTileMenuFixture::Elements(*g->Matrix()), Values({1.23456, -7.5, 1234.5, 0.5}));
         QCOMPARE(TTileMenuFixture::Texts(g), (QStringList{"1,23", "-7,5", "1,23E3", "0,5"}));
-        QVERIFY(!f.sheet->Modified);   // leaving does not touch it
+        QVERIFY(f.sheet->Modified);   // what was typed is unsaved work
     }
 
     // A cell that is not a number keeps the edit going: that cell becomes
@@ -189,7 +194,63 @@ private slots:
                 QCOMPARE(f.platform.Messages()[0].Text, box);
             QCOMPARE(f.platform.Messages()[0].Icon, TMsgIcon::Error);
         }
+        // A command that changed the matrix is unsaved work.
+        QCOMPARE(f.sheet->Modified, values != start);
+    }
+
+    // Saved to a file while a tile is edited, the worksheet still asks on
+    // closing once the edit has changed anything.
+    void editAfterSaveAsksAgain_data()
+    {
+        QTest::addColumn<QString>("item");
+        QTest::addColumn<QStringList>("answers");
+        QTest::newRow("Cохранить with a typed cell") << "C1" << QStringList{};
+        QTest::newRow("Изменить размер") << "N1" << QStringList{"3", "3"};
+        QTest::newRow("Заполнить...") << "N4" << QStringList{"7"};
+        QTest::newRow("Единичная") << "N24" << QStringList{};
+        QTest::newRow("Нулевая") << "N25" << QStringList{};
+    }
+    void editAfterSaveAsksAgain()
+    {
+        QFETCH(QString, item);
+        QFETCH(QStringList, answers);
+        QTemporaryDir dir;
+        TTilePanel* tile = Editing(Col({1, 2, 3, 4}));
+        f.platform.QueueSaveFile(dir.filePath(QStringLiteral("w.hws")));
+        f.sheet->MenuItem(QStringLiteral("N37"))->trigger();
         QVERIFY(!f.sheet->Modified);
+        if (item == QLatin1String("C1"))
+            tile->Grid()->Cells()->SetCellText(1, 1, QStringLiteral("5"));
+        QueueAnswers(answers);
+        f.Trigger(item.toLatin1());
+        QVERIFY(f.sheet->Modified);
+    }
+
+    // Deleting, clearing or loading away the tile being edited ends the
+    // edit: the normal menu is back for every other tile.
+    void removingTheEditedTileEndsTheEdit_data()
+    {
+        QTest::addColumn<QString>("item");
+        QTest::newRow("Удалить") << "N11";
+        QTest::newRow("Очистить") << "N27";
+        QTest::newRow("Новый") << "N42";
+    }
+    void removingTheEditedTileEndsTheEdit()
+    {
+        QFETCH(QString, item);
+        f.Add(TWorksheetFixture::Make(QStringLiteral("B"), 1, 1, {1.0 / 3}), {300, 10});
+        Editing(Col({1, 2, 3, 4}));
+        f.sheet->Modified = false;
+        f.Trigger(item.toLatin1());
+        QVERIFY(f.sheet->MenuItem("N2")->isVisible());
+        QVERIFY(!f.sheet->MenuItem("C1")->isVisible());
+        if (item != QLatin1String("N11"))
+            return;
+        QCOMPARE(f.sheet->MatrixList.Count(), 1);
+        TTilePanel* other = f.sheet->Tile(0);
+        TTileMenuFixture::Focus(other->Grid());
+        QVERIFY(f.sheet->MenuItem("N9")->isEnabled());
+        QCOMPARE(other->Grid()->Matrix()->Data.Items[0][0], 1.0 / 3);
     }
 
     void loadFromFile_data()

@@ -50,15 +50,15 @@ private slots:
         QTest::addColumn<Values>("values");
         QTest::addColumn<QString>("text");
         QTest::addColumn<QString>("caption");
-        QTest::newRow("exact determinant") << "N51" << 2 << Values{3, 2, 1, 1} << "Точный определитель равен 1"
+        QTest::newRow("exact determinant") << "ExactDeterminant" << 2 << Values{3, 2, 1, 1} << "Точный определитель равен 1"
                                            << "Точный определитель";
         // 0.1 * 0.3 - 0.2 * 0.15 is not 0 for the stored doubles: the exact
         // value is 2^-57 * 3 / 5 ... rounded once; the text only has to be nonzero.
-        QTest::newRow("rank 2 of 1..9") << "N52" << 3 << Values{1, 4, 7, 2, 5, 8, 3, 6, 9}
+        QTest::newRow("rank 2 of 1..9") << "Rank" << 3 << Values{1, 4, 7, 2, 5, 8, 3, 6, 9}
                                         << "Ранг матрицы равен 2" << "Ранг";
-        QTest::newRow("rank of a 2 x 3") << "N52" << 3 << Values{1, 2, 2, 4, 0, 1} << "Ранг матрицы равен 2"
+        QTest::newRow("rank of a 2 x 3") << "Rank" << 3 << Values{1, 2, 2, 4, 0, 1} << "Ранг матрицы равен 2"
                                          << "Ранг";
-        QTest::newRow("exact determinant, not square") << "N51" << 3 << Values{1, 2, 3} << "" << "Oшибка!";
+        QTest::newRow("exact determinant, not square") << "ExactDeterminant" << 3 << Values{1, 2, 3} << "" << "Oшибка!";
     }
     void messages()
     {
@@ -82,7 +82,7 @@ private slots:
         // The expansion gets the 8 x 8 one wrong in sign; the exact value is
         // 2.737050e-33 (rounded from the exact rational of the stored doubles).
         f.AddFocused(Hilbert(8));
-        f.Trigger("N51");
+        f.Trigger("ExactDeterminant");
         QCOMPARE(f.platform.Messages().size(), size_t(1));
         QVERIFY2(f.platform.Messages()[0].Text.startsWith(QStringLiteral("Точный определитель равен 2,73705")),
                  qPrintable(f.platform.Messages()[0].Text));
@@ -92,7 +92,7 @@ private slots:
     {
         f.AddFocused(TWorksheetFixture::Make(QStringLiteral("A"), 2, 2, {3, 2, 1, 1}));
         f.platform.QueueInput(QStringLiteral("X"));
-        f.Trigger("N54");
+        f.Trigger("ExactInverse");
         QCOMPARE(f.sheet->MatrixList.Count(), 2);
         const TMatrix* r = f.sheet->MatrixList[1].Object;
         QCOMPARE(TTileMenuFixture::Elements(*r), Values({1, -2, -1, 3}));
@@ -127,7 +127,7 @@ private slots:
         f.PickName = QStringLiteral("B");
         if (!x.isEmpty())
             f.platform.QueueInput(QStringLiteral("X"));
-        f.Trigger("N56");
+        f.Trigger("SolveSystem");
         QCOMPARE(f.PickerPrompts, QStringList{QStringLiteral("Выберите правую часть системы")});
         if (x.isEmpty()) {
             QCOMPARE(f.sheet->MatrixList.Count(), 2);

@@ -28,9 +28,9 @@ const TItem kItems[] = {
     {"N35", "PopupMenu1", "Вычислить", "", true},
     {"N5", "N35", "Определитель", "Ctrl+D", true},
     {"N6", "N35", "Алг. дополнение", "Ctrl+A", true},
-    {"N50", "N35", "-", "", true},
-    {"N51", "N35", "Точный определитель", "", true},
-    {"N52", "N35", "Ранг", "", true},
+    {"ExactComputeSeparator", "N35", "-", "", true},
+    {"ExactDeterminant", "N35", "Точный определитель", "", true},
+    {"Rank", "N35", "Ранг", "", true},
     {"N10", "PopupMenu1", "Преобразовать", "", true},
     {"N9", "N10", "Обратн. матрица", "", true},
     {"N8", "N10", "Транспонировать", "", true},
@@ -45,22 +45,22 @@ const TItem kItems[] = {
     {"N17", "N18", "Умножение на число", "", true},
     {"N30", "N18", "Обмена строк", "", true},
     {"N31", "N18", "Обмена столбцов", "", true},
-    {"N53", "N18", "-", "", true},
-    {"N54", "N18", "Точная обратная матрица", "", true},
+    {"ExactTransformSeparator", "N18", "-", "", true},
+    {"ExactInverse", "N18", "Точная обратная матрица", "", true},
     {"N3", "PopupMenu1", "Др. операции", "", true},
     {"N13", "N3", "Умножение на матрицу...", "", true},
     {"N14", "N3", "Сложение с...", "", true},
     {"N15", "N3", "Вычитание...", "", true},
     {"N23", "N3", "Копирование матрицы...", "", true},
     {"C3", "N3", "Cравнение с матрицей...", "", true},
-    {"N55", "N3", "-", "", true},
-    {"N56", "N3", "Решение системы...", "", true},
+    {"SolveSeparator", "N3", "-", "", true},
+    {"SolveSystem", "N3", "Решение системы...", "", true},
     {"N22", "PopupMenu1", "-", "", true},
     {"N11", "PopupMenu1", "Удалить", "Del", true},
     {"N12", "PopupMenu1", "Переименовать", "Ctrl+R", true},
     {"N43", "PopupMenu1", "Комментарий...", "", false},
-    {"N57", "PopupMenu1", "-", "", true},
-    {"N58", "PopupMenu1", "Копировать", "Ctrl+C", true},
+    {"CopySeparator", "PopupMenu1", "-", "", true},
+    {"CopyMatrix", "PopupMenu1", "Копировать", "Ctrl+C", true},
 };
 
 const QStringList kNormalGroup{"N2", "N10", "N35", "N18", "N3"};
@@ -146,12 +146,11 @@ private slots:
         f.Trigger("C1");
         CheckState(false);
         QVERIFY(!tile->Grid()->Editing());
-        // Deleting the tile being edited leaves the menu as it is.
+        // Deleting the tile being edited ends the edit: the normal menu is back.
         f.Trigger("N2");
         f.Trigger("N11");
-        CheckState(true);
+        CheckState(false);
         TTilePanel* other = f.AddFocused(TWorksheetFixture::Make(QStringLiteral("B"), 2, 2));
-        f.Trigger("C1");
         CheckState(false);
         QVERIFY(!other->Grid()->Editing());
     }

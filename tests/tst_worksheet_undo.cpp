@@ -108,8 +108,8 @@ class TestWorksheetUndo : public QObject {
         return lines;
     }
 
-    QAction* Undo() const { return f.sheet->MenuItem(QStringLiteral("N62")); }
-    QAction* Redo() const { return f.sheet->MenuItem(QStringLiteral("N63")); }
+    QAction* Undo() const { return f.sheet->MenuItem(QStringLiteral("Undo")); }
+    QAction* Redo() const { return f.sheet->MenuItem(QStringLiteral("Redo")); }
     TUndoHistory& History() const { return f.sheet->History(); }
     TTilePanel* Tile(int i) const { return f.TileOf(f.sheet->MatrixList[i].Object); }
     TPressLabel* Label(int i) const { return qobject_cast<TPressLabel*>(f.sheet->LabelList[i].Object); }
@@ -184,7 +184,7 @@ private slots:
         QTest::newRow("paste") << TScript([](TTileMenuFixture& f) {
             QGuiApplication::clipboard()->setText(QStringLiteral("1\t2\n3\t4\n"));
             f.platform.QueueInput(QStringLiteral("P"));
-            f.Trigger("N60");
+            f.Trigger("PasteMatrix");
         }) << "Добавить «P»" << QString() << TScript();
         QTest::newRow("drop") << TScript([this](TTileMenuFixture& f) {
             const QString path = dir.filePath(QStringLiteral("d.txt"));
@@ -315,13 +315,6 @@ private slots:
         QTest::newRow("tile: dragged by its name") << TScript([this](TTileMenuFixture&) {
             Drag(Tile(0)->NameLabel(), QPoint(2, 2), QPoint(-5, 90));
         }) << "Переместить «A»" << QString() << TScript();
-        // The transpose gives up the stored position; a press takes it back.
-        QTest::newRow("tile: pressed after an in-place transpose") << TScript([this](TTileMenuFixture&) {
-            Drag(Tile(0)->NameLabel(), QPoint(2, 2), QPoint(0, 0));
-        }) << "Переместить «A»" << "" << TScript([this](TTileMenuFixture& f) {
-            f.Trigger("N8");
-            History().Clear();
-        });
     }
     void command()
     {
@@ -554,10 +547,12 @@ private slots:
         QCOMPARE(Undo()->shortcuts(), QList<QKeySequence>{QKeySequence(QStringLiteral("Ctrl+Z"))});
         QCOMPARE(Redo()->shortcuts(),
                  (QList<QKeySequence>{QKeySequence(QStringLiteral("Ctrl+Y")), QKeySequence(QStringLiteral("Ctrl+Shift+Z"))}));
-        // The last two items of the worksheet menu, after a separator.
+        // Right after the designed items of the worksheet menu, after a separator.
         const QList<QAction*> items = f.sheet->PopupMenu3->actions();
-        QCOMPARE(items.mid(items.size() - 3), (QList<QAction*>{f.sheet->MenuItem(QStringLiteral("N61")), Undo(), Redo()}));
-        QVERIFY(items[items.size() - 3]->isSeparator());
+        const qsizetype clear = items.indexOf(f.sheet->MenuItem(QStringLiteral("N27")));
+        QCOMPARE(items.mid(clear + 1, 3),
+                 (QList<QAction*>{f.sheet->MenuItem(QStringLiteral("UndoSeparator")), Undo(), Redo()}));
+        QVERIFY(items[clear + 1]->isSeparator());
 
         const QString longName(60, u'Д');
         f.AddFocused(TWorksheetFixture::Make(longName, 1, 1));

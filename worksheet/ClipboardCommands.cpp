@@ -84,7 +84,7 @@ void PasteIntoCells(TPlatform& platform, TMatrixGrid* grid)
 
 } // namespace
 
-void TForm1::N58Click()
+void TForm1::CopyMatrixClick()
 {
     const TMatrix* matrix = ActiveMatrix();
     auto data = std::make_unique<QMimeData>();
@@ -100,7 +100,7 @@ void TForm1::N58Click()
     QGuiApplication::clipboard()->setMimeData(data.release());
 }
 
-void TForm1::N60Click()
+void TForm1::PasteMatrixClick()
 {
     // One Ctrl+V for both: the focused grid, found without failing when the
     // focus is elsewhere, decides.

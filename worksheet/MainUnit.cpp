@@ -15,6 +15,7 @@
 
 #include "Cascade.h"
 #include "Matrix.h"
+#include "NumberFormat.h"
 #include "Platform.h"
 #include "PressLabel.h"
 #include "Recording.h"
@@ -80,6 +81,8 @@ TForm1::TForm1(TPlatform& platform, TMatrixPicker picker) : platform_(platform),
         [this](const QStringList& files, QPoint at) { Guarded([&] { DropMatrixFiles(files, at); }); },
         Qt::QueuedConnection);
     connect(qApp, &QApplication::focusChanged, this, &TForm1::OnFocusChanged);
+    connect(&TCellFormat::Instance(), &TCellFormat::Changed, this, &TForm1::ShowCellDigits);
+    ShowCellDigits();
 }
 
 TForm1::~TForm1()

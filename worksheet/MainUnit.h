@@ -20,6 +20,7 @@
 #include "UndoHistory.h"
 #include "Worksheet.h"
 
+class QActionGroup;
 class QMdiArea;
 class QMdiSubWindow;
 class QMenu;
@@ -91,9 +92,15 @@ public:
     ~TForm1() override;
 
     using THandler = void (TForm1::*)();
-    // What a menu item runs: a handler, or a row of the computation tables.
+    // The choice of significant digits in the cells.
+    struct TCellDigits {
+        int Digits;
+    };
+    // What a menu item runs: a handler, a row of the computation tables, or a digit count.
     using TRun = std::variant<std::monostate, THandler, const TInPlaceCommand*, const TNewTileCommand*,
-                              const TTwoMatrixCommand*, const TMessageCommand*>;
+                              const TTwoMatrixCommand*, const TMessageCommand*, TCellDigits>;
+    // Where the digit count is remembered.
+    static constexpr const char* kCellDigitsSetting = "cellDigits";
 
     QMenu* FileMenu() const { return N36; }
     TMatrix* PickMatrix(const QString& prompt) override;
@@ -190,13 +197,16 @@ public:
     // the cells of the focused grid when it is in edit mode, into a new tile
     // otherwise. Matrix text files dropped on the surface become tiles whose
     // top left corners lie at `at` (surface coordinates), one step apart.
-    void N58Click();
-    void N60Click();
+    void CopyMatrixClick();
+    void PasteMatrixClick();
     void DropMatrixFiles(const QStringList& paths, QPoint at);
 
+    // The program-wide digit count of the cells, remembered for the next start.
+    void SetCellDigits(int digits);
+
     // Undo and redo: "Отменить", "Повторить".
-    void N62Click();
-    void N63Click();
+    void UndoClick();
+    void RedoClick();
 
     // Runs a user command inside the platform's guard.
     bool Guarded(const std::function<void()>& command) const;
@@ -259,6 +269,10 @@ private:
     void PlaceInStack(QWidget* item, uint64_t layer);
     void EndTileMove(TTilePanel* panel, const TTileRecord& before);
     void UpdateUndoItems();
+    // The grids and the "Вид" items follow the digit count.
+    void ShowCellDigits();
+    // Columns and sizes of a tile fitted to its texts again, typed texts kept.
+    void RefitTile(TTilePanel* tile);
 
     TPlatform& platform_;
     TMatrixPicker picker_;
@@ -271,6 +285,7 @@ private:
     QHash<const QAction*, QAction*> parentItems_;   // item -> its submenu item
     QHash<const void*, QAction*> rowItems_;          // computation row -> its item
     QList<QAction*> tileShortcuts_;                  // carried by every tile grid
+    QActionGroup* digitItems_ = nullptr;
     bool inExitGuard_ = false;
 };
 

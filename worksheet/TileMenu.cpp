@@ -12,8 +12,8 @@ namespace {
 
 using TRow = TMenuRow<TForm1::TRun>;
 
-// Items after a submenu's separator (N50 on) are our additions to the
-// designed menu. A computation runs a row of the computation tables.
+// Items after a submenu's separator are our additions to the designed menu.
+// A computation runs a row of the computation tables.
 const TRow kPopupMenu1[] = {
     {"N1",  nullptr, "Изменить размер",          "Ins",    &TForm1::N1Click,  false},
     {"C2",  nullptr, "Cтандартные",               "",       {},                false},
@@ -26,9 +26,9 @@ const TRow kPopupMenu1[] = {
     {"N35", nullptr, "Вычислить",                 "",       {}},
     {"N5",  "N35",   "Определитель",              "Ctrl+D", &Compute::Determinant},
     {"N6",  "N35",   "Алг. дополнение",           "Ctrl+A", &Compute::Cofactor},
-    {"N50", "N35",   "-",                         "",       {}},
-    {"N51", "N35",   "Точный определитель",       "",       &Compute::ExactDeterminant},
-    {"N52", "N35",   "Ранг",                      "",       &Compute::Rank},
+    {"ExactComputeSeparator", "N35", "-",         "",       {}},
+    {"ExactDeterminant", "N35", "Точный определитель", "", &Compute::ExactDeterminant},
+    {"Rank", "N35",  "Ранг",                      "",       &Compute::Rank},
     {"N10", nullptr, "Преобразовать",             "",       {}},
     {"N9",  "N10",   "Обратн. матрица",           "",       &Compute::InverseInPlace},
     {"N8",  "N10",   "Транспонировать",           "",       &Compute::TransposeInPlace},
@@ -43,22 +43,22 @@ const TRow kPopupMenu1[] = {
     {"N17", "N18",   "Умножение на число",        "",       &Compute::Scaled},
     {"N30", "N18",   "Обмена строк",              "",       &Compute::SwappedRows},
     {"N31", "N18",   "Обмена столбцов",           "",       &Compute::SwappedColumns},
-    {"N53", "N18",   "-",                         "",       {}},
-    {"N54", "N18",   "Точная обратная матрица",   "",       &Compute::ExactInverse},
+    {"ExactTransformSeparator", "N18", "-",       "",       {}},
+    {"ExactInverse", "N18", "Точная обратная матрица", "",  &Compute::ExactInverse},
     {"N3",  nullptr, "Др. операции",              "",       {}},
     {"N13", "N3",    "Умножение на матрицу...",   "",       &Compute::Product},
     {"N14", "N3",    "Сложение с...",             "",       &Compute::Sum},
     {"N15", "N3",    "Вычитание...",              "",       &Compute::Difference},
     {"N23", "N3",    "Копирование матрицы...",    "",       &Compute::Copy},
     {"C3",  "N3",    "Cравнение с матрицей...",   "",       &TForm1::C3Click},
-    {"N55", "N3",    "-",                         "",       {}},
-    {"N56", "N3",    "Решение системы...",        "",       &Compute::Solve},
+    {"SolveSeparator", "N3", "-",                 "",       {}},
+    {"SolveSystem", "N3", "Решение системы...",   "",       &Compute::Solve},
     {"N22", nullptr, "-",                         "",       {}},
     {"N11", nullptr, "Удалить",                   "Del",    &TForm1::N11Click},
     {"N12", nullptr, "Переименовать",             "Ctrl+R", &TForm1::N12Click},
     {"N43", nullptr, "Комментарий...",            "",       &TForm1::N43Click, false},
-    {"N57", nullptr, "-",                         "",       {}},
-    {"N58", nullptr, "Копировать",                "Ctrl+C", &TForm1::N58Click},
+    {"CopySeparator", nullptr, "-",               "",       {}},
+    {"CopyMatrix", nullptr, "Копировать",         "Ctrl+C", &TForm1::CopyMatrixClick},
 };
 
 // The groups the two menu states switch, each in its order.

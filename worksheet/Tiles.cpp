@@ -59,6 +59,9 @@ void TForm1::OnRemoved(TItemKind kind, int index)
     }
     TTilePanel* tile = tiles_[size_t(index)];
     tiles_.erase(tiles_.begin() + index);
+    // The tile being edited goes with its edit: the menu is back to normal.
+    if (tile && tile->Grid()->Editing())
+        EnterNormalState();
     delete tile;
 }
 
@@ -119,6 +122,16 @@ void TForm1::ShowTile(TTilePanel* tile, const TTileRecord& record, TParts parts)
         tile->move(record.Pos);
         PlaceInStack(tile, record.Layer);
     }
+}
+
+void TForm1::RefitTile(TTilePanel* tile)
+{
+    TMatrixGrid* grid = tile->Grid();
+    grid->FitColumns();
+    const QSize size = grid->FittedSize();
+    grid->resize(size);
+    tile->resize(TilePanelSize(size));
+    grid->viewport()->update();
 }
 
 void TForm1::PlaceInStack(QWidget* item, uint64_t layer)

@@ -15,8 +15,8 @@ const QString kRedoCaption = QStringLiteral("Повторить");
 
 void TForm1::UpdateUndoItems()
 {
-    QAction* undo = MenuItem(QStringLiteral("N62"));
-    QAction* redo = MenuItem(QStringLiteral("N63"));
+    QAction* undo = MenuItem(QStringLiteral("Undo"));
+    QAction* redo = MenuItem(QStringLiteral("Redo"));
     const bool canUndo = history_.CanUndo();
     const bool canRedo = history_.CanRedo();
     undo->setEnabled(canUndo);
@@ -25,7 +25,7 @@ void TForm1::UpdateUndoItems()
     redo->setText(canRedo ? kRedoCaption + QStringLiteral(": ") + history_.RedoText() : kRedoCaption);
 }
 
-void TForm1::N62Click()
+void TForm1::UndoClick()
 {
     // A tile or label that follows the mouse is not to be taken away under it.
     if (!history_.CanUndo() || MouseFollowing())
@@ -35,7 +35,7 @@ void TForm1::N62Click()
     KeepFocus();
 }
 
-void TForm1::N63Click()
+void TForm1::RedoClick()
 {
     if (!history_.CanRedo() || MouseFollowing())
         return;

@@ -2,27 +2,38 @@
 #include "MainUnit.h"
 
 #include <QAction>
+#include <QActionGroup>
 #include <QMenu>
 
 #include "ComputePaths.h"
+#include "GridIO.h"
+#include "MatrixGrid.h"
+#include "NumberFormat.h"
 #include "Platform.h"
+#include "TilePanel.h"
 
 namespace {
 
 using TRow = TMenuRow<TForm1::TRun>;
 
-// Worksheet menu (context menu of the surface). Items after a separator
-// (N59 on) are our additions to the designed menu.
+// Worksheet menu (context menu of the surface). Items after a separator are
+// our additions to the designed menu.
 const TRow kPopupMenu3[] = {
     {"N26", nullptr, "Добавить",                 "",       {}},
     {"N28", "N26",   "Матрицу...",               "Ctrl+M", &TForm1::N28Click},
     {"N29", "N26",   "Текст...",                 "Ctrl+T", &TForm1::N29Click},
-    {"N59", "N26",   "-",                        "",       {}},
-    {"N60", "N26",   "Матрицу из буфера обмена", "Ctrl+V", &TForm1::N60Click},
+    {"PasteSeparator", "N26", "-",               "",       {}},
+    {"PasteMatrix", "N26", "Матрицу из буфера обмена", "Ctrl+V", &TForm1::PasteMatrixClick},
     {"N27", nullptr, "Очистить",                 "",       &TForm1::N27Click},
-    {"N61", nullptr, "-",                        "",       {}},
-    {"N62", nullptr, "Отменить",                 "Ctrl+Z", &TForm1::N62Click},
-    {"N63", nullptr, "Повторить",                "Ctrl+Y", &TForm1::N63Click},
+    {"UndoSeparator", nullptr, "-",              "",       {}},
+    {"Undo", nullptr, "Отменить",                "Ctrl+Z", &TForm1::UndoClick},
+    {"Redo", nullptr, "Повторить",               "Ctrl+Y", &TForm1::RedoClick},
+    {"ViewSeparator", nullptr, "-",              "",       {}},
+    {"View", nullptr, "Вид",                     "",       {}},
+    {"CellDigits3", "View", "3 значащие цифры",  "",       TForm1::TCellDigits{3}},
+    {"CellDigits6", "View", "6 значащих цифр",   "",       TForm1::TCellDigits{6}},
+    {"CellDigits10", "View", "10 значащих цифр", "",       TForm1::TCellDigits{10}},
+    {"CellDigits15", "View", "15 значащих цифр", "",       TForm1::TCellDigits{15}},
 };
 
 // MainMenu1, menu "Файл" (N36), merged into the frame's menu bar.
@@ -44,6 +55,14 @@ TMenuItems TForm1::AddMenu(QMenu* root, std::span<const TMenuRow<TRun>> rows)
             [&](auto row) {
                 if constexpr (std::is_pointer_v<decltype(row)>)
                     rowItems_.insert(row, action);
+                if constexpr (std::is_same_v<decltype(row), TCellDigits>) {
+                    // One of the digit counts is chosen at a time.
+                    action->setCheckable(true);
+                    action->setData(row.Digits);
+                    if (!digitItems_)
+                        digitItems_ = new QActionGroup(this);
+                    digitItems_->addAction(action);
+                }
             },
             run);
         OnItem(action, [this, action, run] { Run(action, run); });
@@ -73,6 +92,8 @@ void TForm1::Run(QAction* item, const TRun& run)
                 RunWithSecond(context_, ActiveIndex(), *row, caption);
             else if constexpr (std::is_same_v<T, const TMessageCommand*>)
                 RunMessage(context_, ActiveIndex(), *row);
+            else if constexpr (std::is_same_v<T, TCellDigits>)
+                SetCellDigits(row.Digits);
         },
         run);
 }
@@ -109,7 +130,7 @@ void TForm1::BuildMenus()
     PopupMenu3->setObjectName(QStringLiteral("PopupMenu3"));
     AddMenu(PopupMenu3, kPopupMenu3);
     // "Повторить" answers both of the usual keys.
-    MenuItem(QStringLiteral("N63"))->setShortcuts(
+    MenuItem(QStringLiteral("Redo"))->setShortcuts(
         {QKeySequence(Qt::CTRL | Qt::Key_Y), QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_Z)});
 
     N36 = new QMenu(QStringLiteral("Файл"), this);
@@ -121,4 +142,20 @@ void TForm1::BuildMenus()
 QAction* TForm1::MenuItem(const QString& name) const
 {
     return menuItems_.value(name);
+}
+
+void TForm1::SetCellDigits(int digits)
+{
+    TCellFormat::Instance().SetDigits(digits);
+    platform_.SetSetting(QString::fromLatin1(kCellDigitsSetting), digits);
+}
+
+void TForm1::ShowCellDigits()
+{
+    // Every grid refits its columns to the texts; typed texts stay.
+    for (TTilePanel* tile : tiles_)
+        if (tile)
+            RefitTile(tile);
+    for (QAction* item : digitItems_->actions())
+        item->setChecked(item->data().toInt() == TCellFormat::Instance().Digits());
 }

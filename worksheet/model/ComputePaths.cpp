@@ -91,7 +91,9 @@ void RunInPlace(TSheetContext& context, int index, const TInPlaceCommand& row, c
     TTileRecord before = TileSnapshot(sheet, index, true);
     try {
         bool done = false;
-        sheet.Change<TTileRecord>(index, TPart::Items | TPart::Place, [&](TTileRecord& tile) {
+        sheet.Change<TTileRecord>(index, TPart::Items, [&](TTileRecord& tile) {
+            // An engine result takes no position; the tile keeps its own.
+            const TPositionKeeper keep(tile.Matrix);
             done = Computed(
                        context.Platform, tile.Matrix,
                        [&] {

@@ -39,6 +39,24 @@ Q_DECLARE_FLAGS(TParts, TPart)
 Q_DECLARE_OPERATORS_FOR_FLAGS(TParts)
 constexpr TParts kAllParts = TParts(0x7);
 
+// Keeps a matrix's stored position through an engine call that gives it up.
+class TPositionKeeper {
+public:
+    explicit TPositionKeeper(TMatrix& matrix) : matrix_(matrix), left_(matrix.Data.Left), top_(matrix.Data.Top) {}
+    ~TPositionKeeper()
+    {
+        matrix_.Data.Left = left_;
+        matrix_.Data.Top = top_;
+    }
+    TPositionKeeper(const TPositionKeeper&) = delete;
+    TPositionKeeper& operator=(const TPositionKeeper&) = delete;
+
+private:
+    TMatrix& matrix_;
+    int32_t left_;
+    int32_t top_;
+};
+
 // Elements and sizes, bit for bit (a NaN equals itself).
 bool SameItems(const TSimpMatrix& a, const TSimpMatrix& b);
 

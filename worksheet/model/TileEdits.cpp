@@ -26,12 +26,20 @@ int32_t AskCount(TPlatform& platform, const QString& prompt, int current)
     return std::max(count, 1);
 }
 
-// A change of the tile's elements, recorded as one step.
+// A change of the tile's elements, recorded as one step. One that changed
+// them is unsaved work, also inside an edit.
 void ChangeItems(TSheetContext& context, int index, const QString& step, const std::function<void(TMatrix&)>& change)
 {
+    bool changed = false;
     RecordedTileChange(context, index, step, [&] {
-        context.Sheet.Change<TTileRecord>(index, TPart::Items, [&](TTileRecord& tile) { change(tile.Matrix); });
+        const TSimpMatrix before = context.Sheet.Tile(index).Matrix.Data;
+        context.Sheet.Change<TTileRecord>(index, TPart::Items, [&](TTileRecord& tile) {
+            change(tile.Matrix);
+            changed = !SameItems(before, tile.Matrix.Data);
+        });
     });
+    if (changed)
+        context.Sheet.Modified = true;
 }
 
 } // namespace
@@ -97,8 +105,10 @@ std::optional<TBadCell> ApplyTypedCells(TSheetContext& context, int index, const
     if (const auto* bad = std::get_if<TBadCell>(&read))
         return *bad;
     const auto& values = std::get<std::vector<TTypedValue>>(read);
-    if (!values.empty())
+    if (!values.empty()) {
         context.Sheet.Change<TTileRecord>(index, TPart::Items, [&](TTileRecord& tile) { Put(tile.Matrix, values); });
+        context.Sheet.Modified = true;
+    }
     return std::nullopt;
 }
 
@@ -111,7 +121,10 @@ void ResizeTile(TSheetContext& context, int index)
     const int32_t rows = AskCount(context.Platform, QStringLiteral("Введите количество строк"), matrix.Data.RowCount);
     if (int64_t(cols) * int64_t(rows) * int64_t(sizeof(double)) > kMaxMatrixBytes)
         throw EOutOfMemory();
+    if (cols == matrix.Data.ColCount && rows == matrix.Data.RowCount)
+        return;
     context.Sheet.Change<TTileRecord>(index, TPart::Items, [&](TTileRecord& tile) { tile.Matrix.SetSize(cols, rows); });
+    context.Sheet.Modified = true;
 }
 
 void FillTile(TSheetContext& context, int index, const QString& step)

@@ -28,19 +28,8 @@ template <class R> void TRecordChange<R>::Swap()
         // engine result takes no position) is the recorded state's to set.
         if (rerun_)
             sheet_.Change<TTileRecord>(index_, TPart::Items, [this](TTileRecord& tile) {
-                const TSimpMatrix kept = [&] {
-                    TSimpMatrix small;
-                    small.Name = tile.Matrix.Data.Name;
-                    small.Comment = tile.Matrix.Data.Comment;
-                    small.Left = tile.Matrix.Data.Left;
-                    small.Top = tile.Matrix.Data.Top;
-                    return small;
-                }();
+                const TPositionKeeper keep(tile.Matrix);
                 rerun_(tile.Matrix);
-                tile.Matrix.Data.Name = kept.Name;
-                tile.Matrix.Data.Comment = kept.Comment;
-                tile.Matrix.Data.Left = kept.Left;
-                tile.Matrix.Data.Top = kept.Top;
             });
     }
     sheet_.Swap(index_, other_, parts_);
