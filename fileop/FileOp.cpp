@@ -173,6 +173,7 @@ TContainerSections DecodeContainer(std::string_view bytes, const std::string& pa
     TContainerSections sections;
     sections.First = TakeSection(bytes, path, 1, offset);
     sections.Second = TakeSection(bytes, path, 2, offset);
+    sections.Rest = bytes.substr(size_t(offset));
     return sections;
 }
 

@@ -40,6 +40,7 @@ std::string EncodeContainer(std::string_view first, std::string_view second);
 struct TContainerSections {
     std::string_view First;
     std::string_view Second;
+    std::string_view Rest;   // the bytes after the second section
 };
 // Splits container bytes by the rules of UnpackFiles, with its errors; `path`
 // names the file in their messages. The views point into `bytes`.

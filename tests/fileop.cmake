@@ -1,5 +1,5 @@
 # The file layer's tests link only the file layer and the engine under it.
-foreach(name container sections cp1251)
+foreach(name container sections cp1251 extension)
   add_matrices_test(tst_fileop_${name} SOURCES tst_fileop_${name}.cpp LIBS fileop matrix)
 endforeach()
 

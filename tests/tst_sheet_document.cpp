@@ -28,6 +28,7 @@ namespace {
 class THostDouble : public TSheetHost {
 public:
     QPoint CursorToClient(QPoint screen) const override { return screen; }
+    QPoint NewTilePlace(QPoint screen, const TMatrix&) override { return screen + QPoint(1000, 0); }
     TMatrix* PickMatrix(const QString& prompt) override
     {
         Prompts << prompt;

@@ -239,9 +239,12 @@ private slots:
         AddTile(b);
         AddTile(outside);
         AddTile(moved);
-        // An in-place transform resets the stored position while the panel stays.
-        f.sheet->MatrixList[3].Object->Data.Left = 0;
-        f.sheet->MatrixList[3].Object->Data.Top = 0;
+        // A tile dragged to the very corner: (0, 0) is its place, not "no place".
+        f.sheet->Document().Change<TTileRecord>(3, TPart::Place, [](TTileRecord& t) {
+            t.Pos = QPoint(0, 0);
+            t.Matrix.Data.Left = 0;
+            t.Matrix.Data.Top = 0;
+        });
         AddLabel(QStringLiteral("метка один"), {5, 300});
         AddLabel(QStringLiteral("дубль"), {5, 330});
         AddLabel(QStringLiteral("дубль"), {200, 330});
@@ -262,9 +265,8 @@ private slots:
         QVERIFY(f.platform.Messages().empty());
 
         // What the file cannot keep: a character outside the code page, more
-        // than 255 characters; and a tile without a stored position follows the mouse.
+        // than 255 characters. The tile at the corner stays there.
         tiles[2].replace(QStringLiteral("X漢"), QStringLiteral("X?"));
-        tiles[3].replace(QStringLiteral("at 0,0 shown 250,40"), QStringLiteral("at 321,123 shown 321,123"));
         labels[4].replace(QString(300, u'ж'), QString(255, u'ж'));
         QCOMPARE(Tiles(f.sheet), tiles);
         QCOMPARE(Labels(f.sheet), labels);

@@ -26,16 +26,8 @@ void TForm1::DropMatrixFiles(const QStringList& paths, QPoint at)
             continue;
         matrix.Data.Left = place.x();
         matrix.Data.Top = place.y();
-        const int index = ::AddMatrixTile(context_, &matrix, QString(), false);
-        if (place == QPoint(0, 0)) {
-            // To the tile factory (0, 0) means "not placed yet" and it took the
-            // mouse position; the drop point wins, as for a tile dragged there.
-            document_.Change<TTileRecord>(index, TPart::Place, [](TTileRecord& tile) {
-                tile.Pos = QPoint(0, 0);
-                tile.Matrix.Data.Left = 0;
-                tile.Matrix.Data.Top = 0;
-            });
-        }
+        // The drop point wins, (0, 0) too, as for a tile dragged there.
+        ::AddMatrixTile(context_, &matrix, QString(), false, QString(), TPlacement::AsStored);
         place += QPoint(kDropStep, kDropStep);
     }
 }

@@ -195,8 +195,10 @@ bool TForm1::event(QEvent* event)
 void TForm1::contextMenuEvent(QContextMenuEvent* event)
 {
     event->accept();
-    if (Guarded([this] { PopupMenu3Popup(); }))
+    if (Guarded([this] { PopupMenu3Popup(); })) {
+        NoteMenuPlace(event->globalPos());
         PopupMenu3->popup(event->globalPos());
+    }
 }
 
 void TForm1::PopupMenu3Popup()

@@ -151,6 +151,7 @@ public:
     // when empty).
     void AddMatrixTile(const TMatrix* matrix, const QString& hint, bool forceName, const QString& command = {});
     QPoint CursorToClient(QPoint screen) const override;
+    QPoint NewTilePlace(QPoint screen, const TMatrix& matrix) override;
     TMatrixGrid* ActiveGrid() const;
     TTilePanel* ActiveTile() const;
     TMatrix* ActiveMatrix() const;
@@ -271,6 +272,8 @@ private:
     void UpdateUndoItems();
     // The grids and the "Вид" items follow the digit count.
     void ShowCellDigits();
+    // A context menu opens at `global`: tiles made by its commands go there.
+    void NoteMenuPlace(QPoint global);
     // Columns and sizes of a tile fitted to its texts again, typed texts kept.
     void RefitTile(TTilePanel* tile);
 
@@ -287,6 +290,10 @@ private:
     QList<QAction*> tileShortcuts_;                  // carried by every tile grid
     QActionGroup* digitItems_ = nullptr;
     bool inExitGuard_ = false;
+    // Where the open context menu was asked for (surface coordinates), and
+    // the same for the command it runs: new tiles go there.
+    std::optional<QPoint> menuPlace_;
+    std::optional<QPoint> commandPlace_;
 };
 
 // The long part of a hint: the text after its first "|", or all of it.

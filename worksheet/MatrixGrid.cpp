@@ -146,9 +146,14 @@ TMatrixGrid::TMatrixGrid(QWidget* parent) : QTableView(parent), cells_(new TMatr
     setWordWrap(false);
     // Columns are as wide as their widest text: nothing is ever cut.
     setTextElideMode(Qt::ElideNone);
-    QFont cellFont = font();
+    setFont(CellFont(font()));
+}
+
+QFont TMatrixGrid::CellFont(const QFont& windowFont)
+{
+    QFont cellFont = windowFont;
     cellFont.setPixelSize(12);
-    setFont(cellFont);
+    return cellFont;
 }
 
 bool TMatrixGrid::HoldsFocus() const
@@ -165,36 +170,12 @@ int TMatrixGrid::CellMargins() const
 
 void TMatrixGrid::FitColumns()
 {
-    const int cols = ColCount();
-    const int rows = RowCount();
-    const QFontMetrics metrics(font());
-    // Cell texts are ASCII: their widths add up from the characters' own,
-    // which is quick for a million cells; the widest text of each column is
-    // then measured whole, so kerning cannot cut it.
-    int advance[128];
-    for (int c = 0; c < 128; ++c)
-        advance[c] = metrics.horizontalAdvance(QChar(c));
-    const int margins = CellMargins();
-    const TMatrix* matrix = Matrix();
-    const int digits = TCellFormat::Instance().Digits();
-    const char separator = DecimalSeparator();
+    if (!Matrix())
+        return;
+    const std::vector<int> widths = ColumnWidths(*Matrix(), font(), CellMargins());
     QHeaderView* header = horizontalHeader();
-    for (int c = 0; c < cols; ++c) {
-        int widest = 0;
-        std::string widestText;
-        for (int r = 0; r < rows; ++r) {
-            const std::string text = FormatGeneral(matrix->Data.Items[size_t(c)][size_t(r)], digits, separator);
-            int width = 0;
-            for (const char ch : text)
-                width += advance[static_cast<unsigned char>(ch) & 0x7F];
-            if (width > widest) {
-                widest = width;
-                widestText = text;
-            }
-        }
-        widest = std::max(widest, metrics.horizontalAdvance(QString::fromStdString(widestText)));
-        header->resizeSection(c, std::max(kDefaultColWidth, widest + margins) + kGridLineWidth);
-    }
+    for (size_t c = 0; c < widths.size(); ++c)
+        header->resizeSection(int(c), widths[c]);
 }
 
 QSize TMatrixGrid::FittedSize() const
@@ -305,8 +286,41 @@ void TMatrixGrid::contextMenuEvent(QContextMenuEvent* event)
 {
     setFocus(Qt::MouseFocusReason);
     event->accept();
-    if (menu_ && !menu_->isEmpty())
+    if (menu_ && !menu_->isEmpty()) {
+        emit MenuOpening(event->globalPos());
         menu_->popup(event->globalPos());
+    }
+}
+
+std::vector<int> ColumnWidths(const TMatrix& matrix, const QFont& font, int margins)
+{
+    const QFontMetrics metrics(font);
+    // Cell texts are ASCII: their widths add up from the characters' own,
+    // which is quick for a million cells; the widest text of each column is
+    // then measured whole, so kerning cannot cut it.
+    int advance[128];
+    for (int c = 0; c < 128; ++c)
+        advance[c] = metrics.horizontalAdvance(QChar(c));
+    const int digits = TCellFormat::Instance().Digits();
+    const char separator = DecimalSeparator();
+    std::vector<int> widths(size_t(std::max(matrix.Data.ColCount, 0)));
+    for (size_t c = 0; c < widths.size(); ++c) {
+        int widest = 0;
+        std::string widestText;
+        for (const double value : matrix.Data.Items[c]) {
+            const std::string text = FormatGeneral(value, digits, separator);
+            int width = 0;
+            for (const char ch : text)
+                width += advance[static_cast<unsigned char>(ch) & 0x7F];
+            if (width > widest) {
+                widest = width;
+                widestText = text;
+            }
+        }
+        widest = std::max(widest, metrics.horizontalAdvance(QString::fromStdString(widestText)));
+        widths[c] = std::max(TMatrixGrid::kDefaultColWidth, widest + margins) + TMatrixGrid::kGridLineWidth;
+    }
+    return widths;
 }
 
 TMatrixGrid* GridOf(QWidget* widget)

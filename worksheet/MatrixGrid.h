@@ -8,6 +8,8 @@
 #include <QHash>
 #include <QTableView>
 
+#include <vector>
+
 #include "TileEdits.h"
 
 class QMenu;
@@ -80,7 +82,12 @@ public:
     // The object slot of cell (0, 0): the tile's matrix.
     const TMatrix* Matrix() const { return cells_->Matrix(); }
 
+    // The cells' font: the window's, 12 pixels high.
+    static QFont CellFont(const QFont& windowFont);
+
 signals:
+    // The tile menu is about to open at this screen point.
+    void MenuOpening(QPoint global);
     // Every character typed into the grid or its cell editor passes here
     // first; a receiver that sets it to null discards it.
     void KeyTyped(QChar& key);
@@ -101,6 +108,11 @@ private:
     TMatrixGridModel* cells_;
     QMenu* menu_ = nullptr;
 };
+
+// The width of each column of `matrix` as a grid in `font` shows it, with
+// `margins` beside the widest text and the grid line: never narrower than
+// the default.
+std::vector<int> ColumnWidths(const TMatrix& matrix, const QFont& font, int margins);
 
 // The grid that `widget` belongs to (itself, its viewport or its cell
 // editor), or nullptr.

@@ -5,6 +5,8 @@
 
 #include <QApplication>
 #include <QMouseEvent>
+#include <QScrollArea>
+#include <QStyle>
 
 #include <memory>
 
@@ -13,6 +15,7 @@
 #include "GridIO.h"
 #include "Matrix.h"
 #include "MatrixGrid.h"
+#include "Placement.h"
 #include "Platform.h"
 #include "Recording.h"
 #include "Surface.h"
@@ -96,6 +99,7 @@ TTilePanel* TForm1::NewTile(int index)
     grid->setGeometry(0, 16, 85, 49);
     grid->SetMenu(PopupMenu1);
     grid->addActions(tileShortcuts_);
+    connect(grid, &TMatrixGrid::MenuOpening, this, &TForm1::NoteMenuPlace);
     connect(grid, &TMatrixGrid::KeyTyped, this, [this](QChar& key) {
         if (!Guarded([&] { tKeyPress(key); }))
             key = QChar();
@@ -167,6 +171,27 @@ QPoint TForm1::CursorToClient(QPoint screen) const
     const int y = CheckedAdd(screen.y(), shift.y());
     const int x = CheckedAdd(screen.x(), shift.x());
     return {x, y};
+}
+
+QPoint TForm1::NewTilePlace(QPoint screen, const TMatrix& matrix)
+{
+    const QPoint wanted = commandPlace_ ? *commandPlace_ : CursorToClient(screen);
+    const std::vector<int> widths = ColumnWidths(matrix, TMatrixGrid::CellFont(font()),
+                                                 2 * (style()->pixelMetric(QStyle::PM_FocusFrameHMargin) + 1));
+    int width = 2;
+    for (int w : widths)
+        width = CheckedAdd(width, w);
+    const QSize size = TilePanelSize(QSize(width, GridSize(0, matrix.Data.RowCount).height()));
+    const QWidget* viewport = scroll_->viewport();
+    const QRect visible(surface_->mapFrom(viewport, QPoint(0, 0)), viewport->size());
+    QList<QRect> taken;
+    for (const TTilePanel* tile : tiles_)
+        if (tile)
+            taken << tile->geometry();
+    for (const TPressLabel* label : labels_)
+        if (label)
+            taken << label->geometry();
+    return FreeRoom(wanted, size, visible, taken);
 }
 
 TMatrixGrid* TForm1::ActiveGrid() const

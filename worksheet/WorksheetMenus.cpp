@@ -10,6 +10,7 @@
 #include "MatrixGrid.h"
 #include "NumberFormat.h"
 #include "Platform.h"
+#include "Surface.h"
 #include "TilePanel.h"
 
 namespace {
@@ -101,9 +102,19 @@ void TForm1::Run(QAction* item, const TRun& run)
 void TForm1::OnItem(QAction* item, std::function<void()> command)
 {
     connect(item, &QAction::triggered, this, [this, item, command = std::move(command)] {
-        if (ItemReachable(item))
-            Guarded(command);
+        if (!ItemReachable(item))
+            return;
+        // A menu opened by a right-click says where the command's tiles go;
+        // a shortcut leaves that to the mouse.
+        const std::optional<QPoint> outer = std::exchange(commandPlace_, menuPlace_);
+        Guarded(command);
+        commandPlace_ = outer;
     });
+}
+
+void TForm1::NoteMenuPlace(QPoint global)
+{
+    menuPlace_ = surface_->mapFromGlobal(global);
 }
 
 QList<QAction*> TForm1::ShortcutsOf(QMenu* menu)
@@ -129,6 +140,10 @@ void TForm1::BuildMenus()
     PopupMenu3 = new QMenu(this);
     PopupMenu3->setObjectName(QStringLiteral("PopupMenu3"));
     AddMenu(PopupMenu3, kPopupMenu3);
+    // A menu's place lasts while its command runs, prompts included, and no longer.
+    for (QMenu* menu : {PopupMenu1, PopupMenu3})
+        connect(menu, &QMenu::aboutToHide, this,
+                [this] { QMetaObject::invokeMethod(this, [this] { menuPlace_.reset(); }, Qt::QueuedConnection); });
     // "Повторить" answers both of the usual keys.
     MenuItem(QStringLiteral("Redo"))->setShortcuts(
         {QKeySequence(Qt::CTRL | Qt::Key_Y), QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_Z)});

@@ -16,8 +16,13 @@ class TWorksheet;
 class TSheetHost {
 public:
     virtual ~TSheetHost() = default;
-    // A screen point in worksheet coordinates: where new tiles and labels go.
+    // A screen point in worksheet coordinates: where new labels go, and
+    // tiles read from files without a position.
     virtual QPoint CursorToClient(QPoint screen) const = 0;
+    // Where a tile a command made goes: where the menu that ran the command
+    // opened, or else at the mouse, moved so that it lies fully in view and on
+    // room no other tile or label takes.
+    virtual QPoint NewTilePlace(QPoint screen, const TMatrix& matrix) = 0;
     // The matrix the user picks for `prompt`, or nullptr.
     virtual TMatrix* PickMatrix(const QString& prompt) = 0;
     // The chosen cell of a tile as (column, row) counted from 1; none when

@@ -27,7 +27,7 @@ template <class R> int Append(TWorksheet& sheet, R record)
 } // namespace
 
 int AddMatrixTile(TSheetContext& context, const TMatrix* matrix, const QString& hint, bool forceName,
-                  const QString& command)
+                  const QString& command, TPlacement placement)
 {
     TTileRecord tile;
     TMatrix& m = tile.Matrix;
@@ -57,8 +57,9 @@ int AddMatrixTile(TSheetContext& context, const TMatrix* matrix, const QString& 
 
     // The mouse is read after the prompt has closed.
     const QPoint cursor = context.Platform.CursorPos();
-    if (m.Data.Left == 0 && m.Data.Top == 0) {
-        const QPoint place = context.Host.CursorToClient(cursor);
+    if (m.Data.Left == 0 && m.Data.Top == 0 && placement != TPlacement::AsStored) {
+        const QPoint place = placement == TPlacement::FindRoom ? context.Host.NewTilePlace(cursor, m)
+                                                               : context.Host.CursorToClient(cursor);
         m.Data.Left = place.x();
         m.Data.Top = place.y();
     }

@@ -10,15 +10,25 @@
 class TMatrix;
 class TWorksheet;
 
+// Where a new tile goes.
+enum class TPlacement {
+    // A position of (0, 0) means "not placed": the host finds room near the
+    // mouse or the menu. Commands make their tiles so.
+    FindRoom,
+    // (0, 0) means "not placed": the tile goes to the mouse. Loading does so.
+    AtMouse,
+    // The stored position, (0, 0) included.
+    AsStored,
+};
+
 // A new tile for a copy of `matrix`, or a 2 x 2 tile of zeros for none. The
 // name is asked when there is no matrix, the matrix has no name, or
 // `forceName`. A non-empty hint becomes the comment; without one the
-// matrix's comment stays, or "Матрица" and the name in quotes. A matrix
-// without a position (0, 0) goes where the mouse is. The worksheet is
-// modified, and the new tile is one step named after `command` ("Добавить"
-// when empty). Returns the tile's index.
+// matrix's comment stays, or "Матрица" and the name in quotes. `placement`
+// says where it goes. The worksheet is modified, and the new tile is one step
+// named after `command` ("Добавить" when empty). Returns the tile's index.
 int AddMatrixTile(TSheetContext& context, const TMatrix* matrix, const QString& hint, bool forceName,
-                  const QString& command = {});
+                  const QString& command = {}, TPlacement placement = TPlacement::FindRoom);
 
 // A label with `text`, or with the text the user types when it is empty; at
 // the mouse or at (2, 2). An empty text adds nothing.

@@ -2,9 +2,11 @@
 
 #include <QSaveFile>
 
+#include <set>
 #include <vector>
 
 #include "Errors.h"
+#include "ExtensionSection.h"
 #include "FileOp.h"
 #include "FileStreams.h"
 #include "LabelSection.h"
@@ -24,7 +26,14 @@ std::string EncodeWorksheet(const TWorksheet& sheet)
         const TLabelRecord& label = sheet.Label(i);
         labels.push_back({label.Text.toStdString(), label.Pos.x(), label.Pos.y()});
     }
-    return EncodeContainer(EncodeMatrixSection(matrices), EncodeLabelSection(labels));
+    // A tile placed at the very corner says so, or it would come back at the mouse.
+    std::vector<TExtensionRecord> extension;
+    for (int i = 0; i < sheet.TileCount(); ++i) {
+        const TSimpMatrix& data = sheet.Tile(i).Matrix.Data;
+        if (data.Left == 0 && data.Top == 0)
+            extension.push_back({uint32_t(TExtensionType::PlacedAtOrigin), i, {}});
+    }
+    return EncodeContainer(EncodeMatrixSection(matrices), EncodeLabelSection(labels)) + EncodeExtension(extension);
 }
 
 void WriteWorksheetFile(const TWorksheet& sheet, const QString& path)
@@ -49,8 +58,15 @@ void ReadWorksheetFile(TSheetContext& context, const QString& path)
     const std::string file = path.toStdString();
     const std::string bytes = TInputFile(file, TIoTexts::Named).ReadAll();
     const TContainerSections sections = DecodeContainer(bytes, file);
+    std::set<int32_t> placedAtOrigin;
+    for (const TExtensionRecord& record : DecodeExtension(sections.Rest))
+        if (record.Type == uint32_t(TExtensionType::PlacedAtOrigin))
+            placedAtOrigin.insert(record.Matrix);
     // Labels first, matrices second.
     DecodeLabelSection(sections.Second, [&](const TLabelRec& record) { AddLabelRecord(context.Sheet, record); });
-    DecodeMatrixSection(sections.First, TDamageSource(file, "раздел матриц"),
-                        [&](TMatrix& matrix) { AddMatrixTile(context, &matrix, QString(), false); });
+    int32_t index = 0;
+    DecodeMatrixSection(sections.First, TDamageSource(file, "раздел матриц"), [&](TMatrix& matrix) {
+        const TPlacement placement = placedAtOrigin.count(index++) > 0 ? TPlacement::AsStored : TPlacement::AtMouse;
+        AddMatrixTile(context, &matrix, QString(), false, QString(), placement);
+    });
 }

@@ -21,6 +21,7 @@ void WriteWorksheetFile(const TWorksheet& sheet, const QString& path);
 
 // Adds the file's labels and then its matrices to the context's document,
 // through the tile factory: a matrix without a name has it asked, one without
-// a position goes to the mouse. Damage gives one error naming the file, after
-// the records read before it were added.
+// a position goes to the mouse. A tile stored at (0, 0) stays there when the
+// extension section says it was placed so. Damage gives one error naming the
+// file, after the records read before it were added.
 void ReadWorksheetFile(TSheetContext& context, const QString& path);
