@@ -12,10 +12,12 @@ BUILD_DIR="$ROOT/build"
 # FLINT, GMP and MPFR give the exact answers; Eigen gives the floating-point decompositions,
 # with OpenBLAS (called through LAPACKE) doing its products and factorisations fast; clang
 # with its runtime builds the file-reader fuzzer; the desktop-file, XML and MIME tools check
-# the installed files; Qt's SVG plugins draw the program's icon.
+# the installed files; Qt's SVG plugins draw the program's icon; Qt's translations put its
+# own buttons and file dialogs into Russian.
 REQUIRED_PACKAGES=(cmake g++ qt6-base-dev xvfb xauth libflint-dev libmpfr-dev libgmp-dev
                    libeigen3-dev libopenblas-dev liblapacke-dev
-                   clang-14 libclang-rt-14-dev desktop-file-utils libxml2-utils shared-mime-info libqt6svg6)
+                   clang-14 libclang-rt-14-dev desktop-file-utils libxml2-utils shared-mime-info libqt6svg6
+                   qt6-translations-l10n)
 declare -A PROOF=(
   [cmake]=/usr/bin/cmake
   [g++]=/usr/bin/g++
@@ -34,6 +36,7 @@ declare -A PROOF=(
   [libxml2-utils]=/usr/bin/xmllint
   [shared-mime-info]=/usr/bin/update-mime-database
   [libqt6svg6]=/usr/lib/x86_64-linux-gnu/qt6/plugins/iconengines/libqsvgicon.so
+  [qt6-translations-l10n]=/usr/share/qt6/translations/qtbase_ru.qm
 )
 
 missing_packages() {

@@ -8,6 +8,7 @@
 #include "MDIMain.h"
 #include "ProgramIcon.h"
 #include "QtPlatform.h"
+#include "Translations.h"
 
 #include <QApplication>
 #include <QMdiSubWindow>
@@ -39,6 +40,7 @@ int main(int argc, char* argv[])
     // Every window without an icon of its own shows this one: the frame and
     // each worksheet.
     QApplication::setWindowIcon(ProgramIcon());
+    InstallQtTranslations(app);
 
     QtPlatform platform;
     platform.InstallEngineMessageHandler();

@@ -4,6 +4,7 @@ add_matrices_test(tst_shell_frame SOURCES tst_shell_frame.cpp LIBS shell)
 add_matrices_test(tst_shell_help SOURCES tst_shell_help.cpp LIBS shell)
 add_matrices_test(tst_shell_icon SOURCES tst_shell_icon.cpp LIBS shell)
 add_matrices_test(tst_shell_drop SOURCES tst_shell_drop.cpp LIBS shell)
+add_matrices_test(tst_shell_translations SOURCES tst_shell_translations.cpp LIBS shell)
 
 # The real program on a real (virtual) display; needs xvfb-run.
 find_program(XVFB_RUN xvfb-run)

@@ -500,7 +500,8 @@ private slots:
         const QLocale ru(QLocale::Russian, QLocale::Russia);
         const QLocale c(QLocale::C);
         QTest::newRow("digits and comma") << ru << "-1,5" << "-1,5";
-        QTest::newRow("period, E, plus, letters, blank swallowed") << ru << "1.2E+3 a" << "123";
+        QTest::newRow("period, E and plus pass; letters, blank swallowed") << ru << "1.2E+3 a" << "1.2E+3";
+        QTest::newRow("small e") << ru << "1e-3" << "1e-3";
         QTest::newRow("backspace passes") << ru << "12\b3" << "13";
         QTest::newRow("regional period passes") << c << "7x.5" << "7.5";
         QTest::newRow("comma always passes") << c << "2,5" << "2,5";
