@@ -262,12 +262,17 @@ void TMatrixGrid::mousePressEvent(QMouseEvent* event)
 void TMatrixGrid::focusOutEvent(QFocusEvent* event)
 {
     QTableView::focusOutEvent(event);
-    // The current cell is kept, but shown only while the grid has the focus.
+    // The current cell is kept, but shown only while the grid has the focus:
+    // its selection goes and comes back with it.
+    if (!HoldsFocus())
+        selectionModel()->clearSelection();
     viewport()->update();
 }
 
 void TMatrixGrid::focusInEvent(QFocusEvent* event)
 {
+    if (currentIndex().isValid() && !selectionModel()->isSelected(currentIndex()))
+        selectionModel()->select(currentIndex(), QItemSelectionModel::ClearAndSelect);
     viewport()->update();
     // Qt makes the first cell current when a view gains the focus by the
     // keyboard; a grid without a current cell keeps having none.
