@@ -69,7 +69,7 @@ void ClipboardFigures()
 
     QClipboard* clipboard = QGuiApplication::clipboard();
     clipboard->clear();
-    const double copy = BestSeconds([&] { sheet->MenuItem(QStringLiteral("N58"))->trigger(); });
+    const double copy = BestSeconds([&] { sheet->MenuItem(QStringLiteral("CopyMatrix"))->trigger(); });
     const QByteArray text = clipboard->text().toUtf8();
 
     QTemporaryDir dir;
@@ -79,7 +79,7 @@ void ClipboardFigures()
 
     platform.QueueInput(QStringLiteral("Pasted"));
     const double paste = BestSeconds([&] {
-        sheet->MenuItem(QStringLiteral("N60"))->trigger();
+        sheet->MenuItem(QStringLiteral("PasteMatrix"))->trigger();
         QCoreApplication::processEvents();   // the new tile's first paint
     });
     Line("paste as a new tile (Ctrl+V)", n, paste, text.size(), PlainReadSeconds(path));

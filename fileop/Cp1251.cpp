@@ -144,3 +144,8 @@ size_t Utf8Length(std::string_view utf8)
         NextCodePoint(utf8, pos);
     return n;
 }
+
+bool FitsCp1251(std::string_view utf8)
+{
+    return Cp1251ToUtf8(Utf8ToCp1251(utf8)) == utf8;
+}

@@ -14,5 +14,9 @@ std::string Cp1251ToUtf8(std::string_view cp1251);
 // one character, as it becomes one "?" in the file).
 std::string Utf8Left(std::string_view utf8, size_t maxChars);
 
+// Whether every character of a UTF-8 text has a Windows-1251 form, so that
+// it comes back from a file as it went in.
+bool FitsCp1251(std::string_view utf8);
+
 // Number of characters in a UTF-8 text, counted the same way.
 size_t Utf8Length(std::string_view utf8);

@@ -1,5 +1,6 @@
 #include "FileDamage.h"
 
+#include "Matrix.h"
 #include "SectionLayout.h"
 
 namespace {
@@ -79,11 +80,18 @@ EFileDamaged EFileDamaged::MatrixRecordCut(const TDamageSource& path, int32_t re
                         ") не помещается в оставшиеся " + Bytes(remaining) + ".");
 }
 
-EFileDamaged EFileDamaged::MatrixColumnsWithoutRows(const TDamageSource& path, int32_t record, int64_t offset,
-                                                    int32_t cols)
+EFileDamaged EFileDamaged::MatrixTooLarge(const TDamageSource& path, int32_t record, int64_t offset, int32_t cols,
+                                          int32_t rows)
 {
     return EFileDamaged(Prefix(path) + "запись матрицы № " + std::to_string(record) + " по смещению " +
-                        std::to_string(offset) + " задаёт матрицу без строк с числом столбцов " +
-                        std::to_string(cols) + ", а их не бывает больше " + std::to_string(kMaxColumnsWithoutRows) +
-                        ".");
+                        std::to_string(offset) + " задаёт " + std::to_string(rows) + " строк и " +
+                        std::to_string(cols) + " столбцов, а в матрице их не бывает больше " +
+                        std::to_string(kMaxRows) + " и " + std::to_string(kMaxColumns) + ".");
+}
+
+EFileDamaged EFileDamaged::EmptyBeyondBudget(const TDamageSource& path, int32_t record, int64_t offset)
+{
+    return EFileDamaged(Prefix(path) + "запись матрицы № " + std::to_string(record) + " по смещению " +
+                        std::to_string(offset) + " — пустая матрица сверх предела: у пустых матриц листа вместе не " +
+                        "бывает больше " + std::to_string(kMaxEmptyLines) + " строк и столбцов.");
 }

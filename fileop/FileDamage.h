@@ -32,6 +32,8 @@ public:
     static EFileDamaged MatrixSizesCut(const TDamageSource& path, int32_t record, int64_t offset, int64_t remaining);
     static EFileDamaged MatrixRecordCut(const TDamageSource& path, int32_t record, int64_t offset, int32_t cols,
                                         int32_t rows, int64_t remaining);
-    static EFileDamaged MatrixColumnsWithoutRows(const TDamageSource& path, int32_t record, int64_t offset,
-                                                 int32_t cols);
+    // Sizes beyond the engine's rule, or empty matrices beyond its budget.
+    static EFileDamaged MatrixTooLarge(const TDamageSource& path, int32_t record, int64_t offset, int32_t cols,
+                                       int32_t rows);
+    static EFileDamaged EmptyBeyondBudget(const TDamageSource& path, int32_t record, int64_t offset);
 };

@@ -16,6 +16,11 @@ constexpr int64_t kChunk = int64_t(1) << 30;
 
 TInputFile::TInputFile(const std::string& path, TIoTexts texts) : FilePath(path), Texts(texts)
 {
+    if (IsOtherThanRegularFile(path)) {
+        if (Texts == TIoTexts::Named)
+            throw EInOutError::NotRegularFile(path);
+        throw PlatformIoError(EACCES);
+    }
     errno = 0;
     Stream.open(PathFromUtf8(path), std::ios::binary | std::ios::in);
     if (!Stream) {

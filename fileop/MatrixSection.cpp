@@ -1,7 +1,9 @@
 #include "MatrixSection.h"
 
+#include <algorithm>
 #include <limits>
 
+#include "Cancel.h"
 #include "Errors.h"
 #include "FileDamage.h"
 #include "LittleEndian.h"
@@ -48,8 +50,10 @@ std::string EncodeMatrixSection(const std::vector<const TSimpMatrix*>& matrices)
 {
     std::string out;
     AppendI32LE(out, CheckedCount(matrices.size()));
-    for (const TSimpMatrix* matrix : matrices)
+    for (const TSimpMatrix* matrix : matrices) {
+        CheckCancel();
         AppendMatrixRecord(out, *matrix);
+    }
     return out;
 }
 
@@ -67,7 +71,9 @@ void DecodeMatrixSection(std::string_view bytes, const TDamageSource& sourceName
     if (count > (size - offset) / kMatrixRecordFixedSize)
         throw EFileDamaged::MatrixCountTooLarge(sourceName, count, size - offset);
 
+    int64_t emptyLines = 0;
     for (int32_t record = 1; record <= count; ++record) {
+        CheckCancel();
         const int64_t remaining = size - offset;
         if (remaining < kMatrixSizesSize)
             throw EFileDamaged::MatrixSizesCut(sourceName, record, offset, remaining);
@@ -77,8 +83,11 @@ void DecodeMatrixSection(std::string_view bytes, const TDamageSource& sourceName
         const int64_t elements = ElementCount(cols, rows);
         if (remaining < kMatrixRecordFixedSize || elements > (remaining - kMatrixRecordFixedSize) / kElementSize)
             throw EFileDamaged::MatrixRecordCut(sourceName, record, offset, cols, rows, remaining);
-        if (rows == 0 && cols > kMaxColumnsWithoutRows)
-            throw EFileDamaged::MatrixColumnsWithoutRows(sourceName, record, offset, cols);
+        if (!SizeLimitMessage(cols, rows).empty())
+            throw EFileDamaged::MatrixTooLarge(sourceName, record, offset, cols, rows);
+        // Empty matrices cost no bytes here, so their own budget holds them.
+        if ((cols == 0 || rows == 0) && (emptyLines += std::max(cols, rows)) > kMaxEmptyLines)
+            throw EFileDamaged::EmptyBeyondBudget(sourceName, record, offset);
 
         TMatrix matrix;
         matrix.SetSize(cols, rows);

@@ -24,6 +24,7 @@ std::string EncodeMatrixSection(const std::vector<const TSimpMatrix*>& matrices)
 // EFileDamaged naming the record (sourceName names the file in the message).
 // A size of 0 or less reads no elements; a negative size is refused by
 // TMatrix::SetSize with its range error. Columns without rows, which cost
-// memory but no bytes, are limited to kMaxColumnsWithoutRows (SectionLayout.h).
+// memory but no bytes, share the budget kMaxEmptyLines; every size keeps
+// the engine's limits (Matrix.h).
 void DecodeMatrixSection(std::string_view bytes, const TDamageSource& sourceName,
                          const std::function<void(TMatrix&)>& onMatrix);

@@ -16,12 +16,8 @@ constexpr int64_t kPositionSize = 8;      // Left, Top
 // A record without elements: sizes, name, comment and position.
 constexpr int64_t kMatrixRecordFixedSize = kMatrixSizesSize + 2 * kShortTextSize + kPositionSize;
 
-// A matrix with columns but no rows has no elements in the file, yet its
-// storage still grows with the column count. So that a few damaged bytes
-// cannot ask for gigabytes, such a record may have at most this many columns
-// (a text import of one line with that many tabs and no numbers is the only
-// way to make one).
-constexpr int32_t kMaxColumnsWithoutRows = 65536;
+// Sizes follow the engine's one rule (kMaxRows, kMaxColumns, kMaxEmptyLines
+// in Matrix.h): a record beyond it is damage, found before anything is allocated.
 
 // Label section: records of this size, no header.
 constexpr int64_t kLabelRecordSize = kShortTextSize + kPositionSize;

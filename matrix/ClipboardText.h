@@ -15,8 +15,8 @@
 // Limits of a pasted block: 2^16 rows and 2^16 columns, and never more
 // elements than the engine's storage cap (kMaxMatrixBytes) holds. A line of a
 // million numbers is refused before anything is allocated for it.
-constexpr int32_t kMaxClipboardCols = 65536;
-constexpr int32_t kMaxClipboardRows = 65536;
+constexpr int32_t kMaxClipboardCols = kMaxColumns;
+constexpr int32_t kMaxClipboardRows = kMaxRows;
 
 // The text of one number: the shortest decimal text that reads back to the
 // same double ("0,1", "1e-05", "1,5e+20", "-0"), with `separator` as the

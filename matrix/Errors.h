@@ -41,6 +41,13 @@ public:
     EOutOfMemory() : ERunError("Out of memory") {}
 };
 
+// A matrix size beyond kMaxRows or kMaxColumns (Matrix.h), refused before
+// anything is allocated.
+class ESizeLimit : public ERunError {
+public:
+    using ERunError::ERunError;
+};
+
 class EInvalidCast : public ERunError {
 public:
     EInvalidCast() : ERunError("Invalid class typecast") {}
@@ -69,6 +76,10 @@ public:
 class EInOutError : public ERunError {
 public:
     using ERunError::ERunError;
+    static EInOutError NotRegularFile(const std::string& path)
+    {
+        return CannotOpen(path, "Это не обычный файл, а папка, устройство или канал.");
+    }
     static EInOutError CannotOpen(const std::string& path, const std::string& reason)
     {
         return EInOutError("Cannot open file \"" + path + "\". " + reason);

@@ -3,6 +3,7 @@
 #include <bit>
 #include <new>
 
+#include "Cancel.h"
 #include "Errors.h"
 
 TExpansionTable::TExpansionTable(const std::vector<const double*>& columns, int rowCount)
@@ -17,6 +18,8 @@ TExpansionTable::TExpansionTable(const std::vector<const double*>& columns, int 
     // Every subset is larger (as a number) than the subsets it is built from,
     // so ascending order has each dependency ready.
     for (uint32_t rows = 1; rows < count; ++rows) {
+        if ((rows & 0xFFFF) == 0)
+            CheckCancel();
         const int m = std::popcount(rows);
         if (m > k)
             continue;

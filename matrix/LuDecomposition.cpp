@@ -6,6 +6,7 @@
 #include <utility>
 
 #include "Checked.h"
+#include "Cancel.h"
 #include "Errors.h"
 
 namespace {
@@ -31,6 +32,7 @@ struct TLu {
     bool Factorise()
     {
         for (size_t k = 0; k < n; ++k) {
+            CheckCancel();
             size_t pivot = k;
             for (size_t r = k + 1; r < n; ++r)
                 if (std::fabs(At(r, k)) > std::fabs(At(pivot, k)))
@@ -92,6 +94,7 @@ bool LuInverse(const TColumns& a, TColumns& inverse)
     TColumns result(n, std::vector<double>(n, 0.0));
     std::vector<double> x(n);
     for (size_t col = 0; col < n; ++col) {
+        CheckCancel();
         // Solve L y = P e_col, then U x = y.
         for (size_t r = 0; r < n; ++r) {
             double sum = lu.perm[r] == col ? 1.0 : 0.0;

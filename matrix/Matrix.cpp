@@ -21,6 +21,8 @@ void CheckStorageSize(int32_t cols, int32_t rows)
 {
     if (cols < 0 || rows < 0)
         throw ERangeError();
+    if (const std::string problem = SizeLimitMessage(cols, rows); !problem.empty())
+        throw ESizeLimit(problem);
     const int64_t bytes = int64_t(cols) * int64_t(sizeof(std::vector<double>)) +
                           int64_t(cols) * int64_t(rows) * int64_t(sizeof(double));
     if (bytes > kMaxMatrixBytes)
@@ -28,6 +30,15 @@ void CheckStorageSize(int32_t cols, int32_t rows)
 }
 
 } // namespace
+
+std::string SizeLimitMessage(int64_t cols, int64_t rows)
+{
+    if (cols <= kMaxColumns && rows <= kMaxRows)
+        return {};
+    return "Матрица из " + std::to_string(rows) + " строк и " + std::to_string(cols)
+           + " столбцов слишком велика: в матрице может быть не больше " + std::to_string(kMaxRows) + " строк и "
+           + std::to_string(kMaxColumns) + " столбцов.";
+}
 
 bool TMatrix::SameSize(const TMatrix& other) const
 {

@@ -41,6 +41,18 @@ constexpr int32_t kExpansionInverseLimit = 20;
 // throws EOutOfMemory instead of letting the system run out of memory.
 constexpr int64_t kMaxMatrixBytes = int64_t(1) << 31;
 
+// One rule for the size of every matrix the program makes, reads or keeps:
+// at most as many rows and columns as a spreadsheet has, and the storage cap.
+// Empty matrices (no rows or no columns) cost no elements but cost a tile its
+// width or height, so a worksheet's empty rows and columns together are held
+// to kMaxEmptyLines.
+constexpr int32_t kMaxRows = 1048576;
+constexpr int32_t kMaxColumns = 16384;
+constexpr int64_t kMaxEmptyLines = 1048576;
+
+// The message that refuses a size beyond the rule, or "" for one within it.
+std::string SizeLimitMessage(int64_t cols, int64_t rows);
+
 class TMatrix {
 public:
     TSimpMatrix Data;

@@ -4,6 +4,7 @@
 #include <iterator>
 #include <system_error>
 
+#include "Cancel.h"
 #include "Checked.h"
 #include "DecimalScan.h"
 #include "Errors.h"
@@ -43,6 +44,8 @@ std::vector<double> ReadTokens(const std::string& text)
     const char* p = text.data();
     const char* const end = p + text.size();
     while (true) {
+        if ((values.size() & 0xFFFF) == 0)
+            CheckCancel();
         while (p != end && IsBlank(*p))
             ++p;
         if (p == end)
@@ -70,8 +73,9 @@ int32_t CountTextColumns(const std::string& path)
     for (int c; (c = file.get()) != std::char_traits<char>::eof();) {
         if (c == '\n' || c == kEndOfData)
             break;
-        if (c == '\t')
-            columns = CheckedAdd(columns, 1);
+        // Past the column limit the count no longer matters: the size is refused.
+        if (c == '\t' && (columns = CheckedAdd(columns, 1)) > kMaxColumns)
+            break;
     }
     if (file.bad())
         throw EInOutError("I/O error reading \"" + path + "\"");
@@ -80,6 +84,10 @@ int32_t CountTextColumns(const std::string& path)
 
 void TMatrix::LoadFromText(const std::string& path)
 {
+    if (IsOtherThanRegularFile(path)) {
+        ErrorText = EInOutError::NotRegularFile(path).what();
+        return;
+    }
     std::error_code ignored;
     if (!std::filesystem::is_regular_file(PathFromUtf8(path), ignored)) {
         // The quotation mark opened before the path is not closed.
@@ -88,6 +96,11 @@ void TMatrix::LoadFromText(const std::string& path)
     }
     try {
         const int32_t columns = CountTextColumns(path);
+        if (const std::string problem = SizeLimitMessage(columns, 0); !problem.empty()) {
+            // A size no matrix may have is its own message, not a format error.
+            ErrorText = problem;
+            return;
+        }
         SetSize(columns, 1);
         std::vector<double> values;
         try {
@@ -99,10 +112,17 @@ void TMatrix::LoadFromText(const std::string& path)
         }
         // Rows fill in reading order; a last row the tokens do not complete stays 0.0.
         const int64_t rows = (int64_t(values.size()) + columns - 1) / columns;
+        if (const std::string problem = SizeLimitMessage(columns, rows); !problem.empty()) {
+            ErrorText = problem;
+            Fill(0.0);
+            return;
+        }
         SetSize(columns, CheckedNarrow(rows));
         Fill(0.0);
         for (size_t t = 0; t < values.size(); ++t)
             Data.Items[t % size_t(columns)][t / size_t(columns)] = values[t];
+    } catch (const ECancelled&) {
+        throw;
     } catch (...) {
         ErrorText = kFormatError;
         Fill(0.0);

@@ -10,6 +10,8 @@
 // mode), and Clang is told so below; a fused sum fails tst_product_kernel.
 #include "ProductKernel.h"
 
+#include "Cancel.h"
+
 #include <algorithm>
 #include <cstdint>
 #include <cstring>
@@ -315,12 +317,22 @@ void MultiplyColumns(const double* const* a, const double* const* b, double* con
     const std::size_t leftSize = Lines(leftRows * depth);
     const std::size_t rightSize = Lines((widest + kernel.TileCols - 1) / kernel.TileCols * kernel.TileCols * depth);
     const TScratch scratch(threads * (leftSize + rightSize));
+    // Cancelled work stops between blocks of columns; each column's sums are
+    // the same whatever range it is computed in.
+    const std::atomic<bool>* cancel = CurrentCancelFlag();
+    const std::size_t chunk = std::max(kernel.BlockCols, kernel.TileCols);
     const auto run = [&](std::size_t t) {
         double* left = scratch.Data() + t * (leftSize + rightSize);
-        kernel.Range(job, bound(t), bound(t + 1), left, left + leftSize);
+        const std::size_t end = bound(t + 1);
+        for (std::size_t c0 = bound(t); c0 < end; c0 += chunk) {
+            if (cancel && cancel->load(std::memory_order_relaxed))
+                return;
+            kernel.Range(job, c0, std::min(end, c0 + chunk), left, left + leftSize);
+        }
     };
     if (threads == 1) {
         run(0);
+        CheckCancel();
         return;
     }
 
@@ -337,4 +349,5 @@ void MultiplyColumns(const double* const* a, const double* const* b, double* con
         run(t);
     for (auto& worker : workers)
         worker.join();
+    CheckCancel();
 }

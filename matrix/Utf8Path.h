@@ -9,3 +9,13 @@ inline std::filesystem::path PathFromUtf8(const std::string& text)
 {
     return std::filesystem::path(std::u8string(text.begin(), text.end()));
 }
+
+// Whether the path names something that exists but is no regular file: a
+// folder, a device or a pipe. Opening a pipe to read it would wait for a
+// writer for ever, so such paths are refused before any open.
+inline bool IsOtherThanRegularFile(const std::string& text)
+{
+    std::error_code ignored;
+    const std::filesystem::file_status status = std::filesystem::status(PathFromUtf8(text), ignored);
+    return std::filesystem::exists(status) && !std::filesystem::is_regular_file(status);
+}

@@ -11,6 +11,7 @@
 
 #include <exception>
 #include <functional>
+#include <memory>
 #include <optional>
 
 class QDialog;
@@ -37,6 +38,10 @@ public:
     // button, and Esc or the box's close button answers Cancel.
     virtual TAnswer Confirm(const QString& text, const QString& caption) = 0;
 
+    // A Yes/No question with a warning sign, No the default and answered by
+    // Esc: for steps that replace or lose something. True for Yes.
+    virtual bool Question(const QString& text, const QString& caption) = 0;
+
     // File dialogs; `filter` is "Description|*.ext". Empty optional when cancelled.
     virtual std::optional<QString> OpenFileName(const QString& filter) = 0;
     // The save dialog gives the name chosen `defaultExtension` (".hws"), if
@@ -55,6 +60,16 @@ public:
     // A busy sign (the wait cursor) while a computation runs; calls nest.
     virtual void BeginBusy() {}
     virtual void EndBusy() {}
+
+    // Long work: runs `work` off the window's thread under the busy sign, with
+    // the engine's cancel flag set for it (Cancel.h). When it takes longer
+    // than about half a second, a progress window titled `what` offers
+    // "Отмена"; the window keeps repainting meanwhile and takes no other input.
+    // Returns true when the work ran to its end. False when the user
+    // cancelled: the work may still be running (a call that cannot be
+    // interrupted), so it must own everything it touches, and its result is
+    // to be dropped. An error the work throws is thrown here.
+    virtual bool RunLong(const QString& what, std::function<void()> work) = 0;
 
     // The program's remembered choices (the cell digits, recent files ...):
     // kept for the user between runs by the real platform, in memory by the

@@ -9,11 +9,19 @@
 #include <QInputDialog>
 #include <QLineEdit>
 #include <QMessageBox>
+#include <QElapsedTimer>
+#include <QProgressDialog>
 #include <QPushButton>
 #include <QSettings>
 #include <QStringList>
 
 #include <algorithm>
+#include <atomic>
+#include <chrono>
+#include <exception>
+#include <thread>
+
+#include "Cancel.h"
 
 #include "FileOp.h"
 
@@ -120,16 +128,20 @@ QString QtPlatform::WithExtension(const QString& name, const QString& extension)
     return QString::fromStdString(ChangeFileExt(name.toStdString(), dotted.toStdString()));
 }
 
-bool QtPlatform::ConfirmReplace(const QString& fileName, const QString& caption)
+bool QtPlatform::Question(const QString& text, const QString& caption)
 {
-    QMessageBox box(QMessageBox::Warning, caption,
-                    QStringLiteral("Файл \"%1\" уже существует.\nЗаменить его?").arg(QFileInfo(fileName).fileName()),
-                    QMessageBox::Yes | QMessageBox::No, DialogParent());
+    QMessageBox box(QMessageBox::Warning, caption, text, QMessageBox::Yes | QMessageBox::No, DialogParent());
     box.setDefaultButton(QMessageBox::No);
     box.setEscapeButton(QMessageBox::No);
     box.button(QMessageBox::Yes)->setText(QStringLiteral("Да"));
     box.button(QMessageBox::No)->setText(QStringLiteral("Нет"));
     return box.exec() == QMessageBox::Yes;
+}
+
+bool QtPlatform::ConfirmReplace(const QString& fileName, const QString& caption)
+{
+    return Question(QStringLiteral("Файл \"%1\" уже существует.\nЗаменить его?").arg(QFileInfo(fileName).fileName()),
+                    caption);
 }
 
 std::optional<QString> QtPlatform::SaveFileName(const QString& filter, const QString& defaultExtension)
@@ -181,4 +193,66 @@ QVariant QtPlatform::Setting(const QString& key, const QVariant& fallback)
 void QtPlatform::SetSetting(const QString& key, const QVariant& value)
 {
     QSettings(QStringLiteral("matrices"), QStringLiteral("matrices")).setValue(key, value);
+}
+
+namespace {
+
+// What the worker thread and the window share. The worker holds it too, so
+// that a cancelled call that cannot be interrupted finishes on its own.
+struct TLongJob {
+    std::function<void()> Work;
+    std::atomic<bool> Cancel{false};
+    std::atomic<bool> Done{false};
+    std::exception_ptr Error;
+};
+
+} // namespace
+
+bool QtPlatform::RunLong(const QString& what, std::function<void()> work)
+{
+    auto job = std::make_shared<TLongJob>();
+    job->Work = std::move(work);
+    std::thread([job] {
+        const TCancelScope scope(&job->Cancel);
+        try {
+            job->Work();
+        } catch (const ECancelled&) {
+        } catch (...) {
+            job->Error = std::current_exception();
+        }
+        job->Work = nullptr;
+        job->Done = true;
+    }).detach();
+
+    TBusy busy(*this);
+    QElapsedTimer clock;
+    clock.start();
+    std::unique_ptr<QProgressDialog> progress;
+    QElapsedTimer sinceCancel;
+    while (!job->Done) {
+        if (!progress && clock.elapsed() >= kProgressDelayMs) {
+            progress = std::make_unique<QProgressDialog>(what, QStringLiteral("Отмена"), 0, 0, DialogParent());
+            progress->setWindowTitle(QStringLiteral("Матрицы"));
+            progress->setWindowModality(Qt::ApplicationModal);
+            progress->setMinimumDuration(0);
+            QObject::connect(progress.get(), &QProgressDialog::canceled, [job] { job->Cancel = true; });
+            progress->show();
+        }
+        // Before the progress window shows, the user's input waits; with it,
+        // only the window's own button takes any.
+        QCoreApplication::processEvents(progress ? QEventLoop::AllEvents : QEventLoop::ExcludeUserInputEvents, 10);
+        if (job->Cancel) {
+            if (!sinceCancel.isValid())
+                sinceCancel.start();
+            // A call that does not look at the flag is left to finish alone.
+            if (sinceCancel.elapsed() >= 150)
+                break;
+        }
+        std::this_thread::sleep_for(std::chrono::milliseconds(5));
+    }
+    if (job->Cancel)
+        return false;
+    if (job->Error)
+        std::rethrow_exception(job->Error);
+    return true;
 }

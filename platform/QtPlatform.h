@@ -12,12 +12,16 @@ public:
     QString InputBox(const QString& caption, const QString& prompt, const QString& initial) override;
     void MessageBox(const QString& text, const QString& caption, TMsgIcon icon) override;
     TAnswer Confirm(const QString& text, const QString& caption) override;
+    bool Question(const QString& text, const QString& caption) override;
     std::optional<QString> OpenFileName(const QString& filter) override;
     std::optional<QString> SaveFileName(const QString& filter, const QString& defaultExtension) override;
     QPoint CursorPos() override;
     int ExecDialog(QDialog& dialog) override;
     void BeginBusy() override;
     void EndBusy() override;
+    bool RunLong(const QString& what, std::function<void()> work) override;
+    // How long long work runs before the progress window shows.
+    static constexpr int kProgressDelayMs = 500;
     QVariant Setting(const QString& key, const QVariant& fallback) override;
     void SetSetting(const QString& key, const QVariant& value) override;
 
@@ -37,5 +41,5 @@ public:
 
 private:
     // Asks whether an existing file may be replaced; No is the default.
-    static bool ConfirmReplace(const QString& fileName, const QString& caption);
+    bool ConfirmReplace(const QString& fileName, const QString& caption);
 };

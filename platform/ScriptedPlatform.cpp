@@ -1,5 +1,9 @@
 #include "ScriptedPlatform.h"
 
+#include <atomic>
+
+#include "Cancel.h"
+
 void ScriptedPlatform::QueueInput(const QString& text) { inputs_.emplace_back(text); }
 void ScriptedPlatform::QueueInputCancel() { inputs_.emplace_back(std::nullopt); }
 void ScriptedPlatform::QueueConfirm(TAnswer answer) { confirms_.push_back(answer); }
@@ -68,6 +72,12 @@ void ScriptedPlatform::MessageBox(const QString& text, const QString& caption, T
     messages_.push_back({text, caption, icon});
 }
 
+bool ScriptedPlatform::Question(const QString& text, const QString& caption)
+{
+    prompts_.push_back({TPromptKind::Question, caption, text, {}});
+    return Take(confirms_, QStringLiteral("question \"%1\" / \"%2\"").arg(caption, text)) == TAnswer::Yes;
+}
+
 TAnswer ScriptedPlatform::Confirm(const QString& text, const QString& caption)
 {
     prompts_.push_back({TPromptKind::Confirm, caption, text, {}});
@@ -115,6 +125,21 @@ int ScriptedPlatform::ExecDialog(QDialog& dialog)
     if (dialog.isVisible())
         dialog.done(code);
     return dialog.result();
+}
+
+bool ScriptedPlatform::RunLong(const QString& what, std::function<void()> work)
+{
+    longWork_ << what;
+    std::atomic<bool> cancel{cancels_ > 0};
+    if (cancels_ > 0)
+        --cancels_;
+    TBusy busy(*this);
+    const TCancelScope scope(&cancel);
+    try {
+        work();
+    } catch (const ECancelled&) {
+    }
+    return !cancel;
 }
 
 void ScriptedPlatform::BeginBusy()

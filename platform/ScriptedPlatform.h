@@ -26,7 +26,7 @@ struct TShownMessage {
     TMsgIcon Icon;
 };
 
-enum class TPromptKind { Input, Confirm, OpenFile, SaveFile, Dialog };
+enum class TPromptKind { Input, Confirm, Question, OpenFile, SaveFile, Dialog };
 
 // A prompt that asked for an answer. Text is the input box's prompt, the
 // confirmation's text, the file dialog's filter or the dialog's class name;
@@ -74,12 +74,22 @@ public:
     QString InputBox(const QString& caption, const QString& prompt, const QString& initial) override;
     void MessageBox(const QString& text, const QString& caption, TMsgIcon icon) override;
     TAnswer Confirm(const QString& text, const QString& caption) override;
+    // Answered from the confirmation queue: Yes is true, anything else false.
+    bool Question(const QString& text, const QString& caption) override;
     std::optional<QString> OpenFileName(const QString& filter) override;
     std::optional<QString> SaveFileName(const QString& filter, const QString& defaultExtension) override;
     QPoint CursorPos() override;
     int ExecDialog(QDialog& dialog) override;
     void BeginBusy() override;
     void EndBusy() override;
+    // Runs the work at once on the calling thread. After QueueCancel the next
+    // long work starts with its flag set, as if the user had cancelled at once:
+    // the engine stops at its first look, and work that does not look runs to
+    // its end and is dropped all the same.
+    bool RunLong(const QString& what, std::function<void()> work) override;
+    void QueueCancel() { ++cancels_; }
+    // The long work asked for, by its titles.
+    const QStringList& LongWork() const { return longWork_; }
     QVariant Setting(const QString& key, const QVariant& fallback) override { return settings_.value(key, fallback); }
     void SetSetting(const QString& key, const QVariant& value) override { settings_.insert(key, value); }
 
@@ -101,4 +111,6 @@ private:
     int busyPeriods_ = 0;
     int busyDepth_ = 0;
     QHash<QString, QVariant> settings_;
+    int cancels_ = 0;
+    QStringList longWork_;
 };

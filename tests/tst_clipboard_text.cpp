@@ -209,9 +209,9 @@ void TestClipboardText::refuses_data()
                                                      << "Строка 1, столбец 2: «-INF» — не конечное число, в ячейку "
                                                         "его вставить нельзя.";
     QTest::newRow("a million columns") << QStringLiteral("1\t").repeated(1000000) << ',' << true
-                                       << "Строка 1, столбец 65537: слишком много столбцов — не больше 65536.";
-    QTest::newRow("65537 rows") << QStringLiteral("1\n").repeated(65537) << ',' << true
-                                << "Строка 65537, столбец 1: слишком много строк — не больше 65536.";
+                                       << "Строка 1, столбец 16385: слишком много столбцов — не больше 16384.";
+    QTest::newRow("1048577 rows") << QStringLiteral("1\n").repeated(1048577) << ',' << true
+                                  << "Строка 1048577, столбец 1: слишком много строк — не больше 1048576.";
 }
 
 void TestClipboardText::refuses()

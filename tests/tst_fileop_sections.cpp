@@ -280,14 +280,21 @@ void TestFileOpSections::damagedMatrixSection_data()
         << Le32(1) + Record(INT32_MAX, INT32_MAX, {}) << "damaged"
         << "запись матрицы № 1 по смещению 4 (2147483647 × 2147483647) не помещается в оставшиеся 528 байт" << 0;
     QTest::newRow("sizes whose product needs 2^35 bytes")
-        << Le32(1) + Record(65536, 65536, {}) << "damaged" << "(65536 × 65536) не помещается" << 0;
+        << Le32(1) + Record(16384, 1048576, {}) << "damaged" << "(16384 × 1048576) не помещается" << 0;
     QTest::newRow("one element too few")
         << Le32(1) + Record(2, 2, {1, 2, 3}) << "damaged" << "(2 × 2) не помещается в оставшиеся 552 байта" << 0;
-    QTest::newRow("columns without rows beyond the limit")
-        << Le32(2) + one + Record(65537, 0, {}) << "damaged"
-        << "запись матрицы № 2 по смещению 540 задаёт матрицу без строк с числом столбцов 65537, а их не бывает больше 65536"
+    QTest::newRow("columns without rows beyond the column limit")
+        << Le32(2) + one + Record(16385, 0, {}) << "damaged"
+        << "запись матрицы № 2 по смещению 540 задаёт 0 строк и 16385 столбцов, а в матрице их не бывает больше "
+           "1048576 и 16384"
         << 1;
-    QTest::newRow("columns without rows up to the limit") << Le32(1) + Record(65536, 0, {}) << "" << "" << 1;
+    QTest::newRow("0 x 2^31 - 1") << Le32(1) + Record(INT32_MAX, 0, {}) << "damaged"
+                                  << "задаёт 0 строк и 2147483647 столбцов" << 0;
+    QTest::newRow("columns without rows up to the limit") << Le32(1) + Record(16384, 0, {}) << "" << "" << 1;
+    QTest::newRow("rows without columns up to the limit") << Le32(1) + Record(0, 1048576, {}) << "" << "" << 1;
+    QTest::newRow("empty matrices beyond their budget")
+        << Le32(2) + Record(0, 1048576, {}) + Record(1, 0, {}) << "damaged"
+        << "запись матрицы № 2 по смещению 532 — пустая матрица сверх предела" << 1;
     QTest::newRow("negative column count in record 2")
         << Le32(2) + one + Record(-1, 5, {}) << "range" << "Range check error" << 1;
     QTest::newRow("negative row count")

@@ -115,7 +115,7 @@ void TestImport::missingFileLeavesMatrix()
 
     m.HasError(true);
     m.LoadFromText(Dir.path().toStdString()); // a folder is not a file
-    QVERIFY(m.ErrorText.find("не найден!") != std::string::npos);
+    QCOMPARE(Q(m.ErrorText), "Cannot open file \"" + Dir.path() + "\". Это не обычный файл, а папка, устройство или канал.");
 }
 
 void TestImport::keepsNameAndPosition()

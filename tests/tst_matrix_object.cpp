@@ -53,8 +53,15 @@ void TestMatrixObject::setSizeRefusesBadSizes_data()
     QTest::addColumn<QString>("message");
     QTest::newRow("negative columns") << -1 << 2 << "Range check error";
     QTest::newRow("negative rows") << 2 << -5 << "Range check error";
-    QTest::newRow("too many elements") << 100000 << 100000 << "Out of memory";
-    QTest::newRow("too many empty columns") << 2000000000 << 0 << "Out of memory";
+    QTest::newRow("more than the storage cap") << 16384 << 20000 << "Out of memory";
+    QTest::newRow("too many rows and columns")
+        << 100000 << 100000
+        << "Матрица из 100000 строк и 100000 столбцов слишком велика: в матрице может быть не больше 1048576 строк "
+           "и 16384 столбцов.";
+    QTest::newRow("too many empty columns")
+        << 2000000000 << 0
+        << "Матрица из 0 строк и 2000000000 столбцов слишком велика: в матрице может быть не больше 1048576 строк "
+           "и 16384 столбцов.";
 }
 
 void TestMatrixObject::setSizeRefusesBadSizes()

@@ -254,8 +254,11 @@ private slots:
         QStringList labels = Labels(f.sheet);
 
         f.platform.QueueSaveFile(At(QStringLiteral("sheet")));
+        f.platform.QueueConfirm(TAnswer::Yes);   // save though "漢" becomes "?"
         Trigger("N37");
         QVERIFY(QFile::exists(At(QStringLiteral("sheet.hws"))));
+        QCOMPARE(f.platform.Prompts().back().Kind, TPromptKind::Question);
+        QVERIFY(f.platform.Prompts().back().Text.contains(QStringLiteral("«X漢»")));
         QVERIFY(!f.sheet->Modified);
 
         const QPoint mouse(321, 123);
@@ -386,10 +389,11 @@ private slots:
             << TCommand::Load << true << "file.hws" << file << "{dir}/file.hws" << "Файл - \"file.hws\"" << false;
         QTest::newRow("Загрузить, dialog cancelled")
             << TCommand::Load << true << "" << old << oldName << oldCaption << true;
+        // The worksheet keeps its own name: it is not the appended file.
         QTest::newRow("Подгрузить, file chosen")
             << TCommand::Append << false << "file.hws"
-            << QStringList{"tile:Old", "tile:F", "label:old label", "label:file label"} << "{dir}/file.hws"
-            << "Файл - \"file.hws\"" << true;
+            << QStringList{"tile:Old", "tile:F", "label:old label", "label:file label"} << oldName << oldCaption
+            << true;
         QTest::newRow("Подгрузить, dialog cancelled")
             << TCommand::Append << false << "" << old << oldName << oldCaption << true;
         QTest::newRow("Сохранить, file chosen")

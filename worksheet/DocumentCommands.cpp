@@ -32,48 +32,78 @@ bool TForm1::SaveWorksheet()
     if (!chosen)
         return false;
     const QString path = WithExtension(*chosen, kWorksheetExt);
+    if (!ConfirmSaving(path))
+        return false;
     {
         TBusy busy(platform_);
         WriteWorksheetFile(document_, path);
     }
+    document_.Stamp = StampOf(path);
     FileName = path;
     ShowFileName(FileNamePart(path));
     Modified = false;
     return true;
 }
 
-void TForm1::LoadWorksheet(const QString& path)
+bool TForm1::ConfirmSaving(const QString& path)
+{
+    const QString caption = QStringLiteral("Сохранение");
+    // Another copy of the program, or another user, may have saved it since.
+    if (ChangedOnDisk(document_.Stamp, path)
+        && !platform_.Question(
+            QStringLiteral("Файл \"%1\" изменён другой программой. Заменить его?").arg(FileNamePart(path)), caption))
+        return false;
+    const QStringList lost = TextsTheFileCannotHold(document_);
+    if (lost.isEmpty())
+        return true;
+    constexpr int kListed = 10;
+    QStringList listed;
+    for (const QString& text : lost.mid(0, kListed))
+        listed << QStringLiteral("«%1»").arg(text);
+    if (lost.size() > kListed)
+        listed << QStringLiteral("и ещё %1").arg(lost.size() - kListed);
+    return platform_.Question(QStringLiteral("В файле нет места для некоторых знаков этих названий, комментариев и "
+                                             "надписей: они станут знаками «?».\n\n%1\n\nСохранить всё равно?")
+                                  .arg(listed.join(u'\n')),
+                              caption);
+}
+
+std::optional<QString> TForm1::LoadWorksheet(const QString& path)
 {
     QString chosen = path;
     if (chosen.isEmpty()) {
         const std::optional<QString> answer = platform_.OpenFileName(kWorksheetFilter);
         if (!answer)
-            return;
+            return std::nullopt;
         chosen = *answer;
     }
-    FileName = chosen;
-    // The file is read into a document of its own, which this one takes over
-    // as far as it got: the records before a damaged one stay. Its steps are
-    // no steps here; "Подгрузить..." makes the whole load one.
     TWorksheet loaded;
+    const std::optional<QString> damage = ReadWorksheet(chosen, loaded);
+    document_.Append(loaded);
+    return damage;
+}
+
+std::optional<QString> TForm1::ReadWorksheet(const QString& path, TWorksheet& loaded)
+{
+    // Into a document of its own: a file that cannot be read changes nothing
+    // here, and what reading it makes is no step here.
     TUndoHistory loading;
     TSheetContext into{loaded, loading, platform_, *this};
-    const auto takeOver = [&] {
-        if (loaded.IsEmpty())
-            return;
-        document_.Append(loaded);
-        Modified = true;
-    };
-    try {
-        TBusy busy(platform_);
-        // Whatever the name's extension, the worksheet file beside it is read.
-        ReadWorksheetFile(into, WithExtension(chosen, kWorksheetExt));
-    } catch (...) {
-        takeOver();
-        throw;
-    }
-    takeOver();
+    TBusy busy(platform_);
+    // Whatever the name's extension, the worksheet file beside it is read.
+    return ReadWorksheetFile(into, WithExtension(path, kWorksheetExt));
+}
+
+void TForm1::TakeLoaded(const QString& path, const std::optional<QString>& damage)
+{
+    FileName = path;
+    document_.Stamp = StampOf(WithExtension(path, kWorksheetExt));
     ShowFileName(FileNamePart(FileName));
+    history_.Clear();
+    // What was read before a damaged record is all there is: closing asks.
+    Modified = damage.has_value();
+    if (damage)
+        platform_.ShowApplicationError(*damage);
 }
 
 std::optional<TAnswer> TForm1::AskSave()
@@ -109,29 +139,32 @@ void TForm1::N38Click()
     const std::optional<QString> chosen = platform_.OpenFileName(kWorksheetFilter);
     if (!chosen)
         return;
+    // The file is read before anything goes: one that cannot be read leaves
+    // the worksheet, its name and its history as they were.
+    TWorksheet loaded;
+    const std::optional<QString> damage = ReadWorksheet(*chosen, loaded);
     N27Click();
+    document_.Append(loaded);
     // The loaded worksheet starts a history of its own.
-    history_.Clear();
-    LoadWorksheet(*chosen);
-    Modified = false;
+    TakeLoaded(*chosen, damage);
 }
 
 void TForm1::N41Click()
 {
-    // Whatever the file added, also when reading it failed halfway, is one step.
+    // Whatever the file added, also before a damaged record, is one step; the
+    // worksheet keeps its own name.
     const int firstTile = document_.TileCount();
     const int firstLabel = document_.LabelCount();
-    const auto record = [&] {
-        RecordAdded(context_, firstTile, firstLabel, ItemStepName("N41", FileNamePart(FileName)));
-    };
-    try {
-        LoadWorksheet(QString());
-    } catch (...) {
-        record();
-        throw;
+    const std::optional<QString> chosen = platform_.OpenFileName(kWorksheetFilter);
+    if (!chosen) {
+        Modified = true;
+        return;
     }
-    record();
+    const std::optional<QString> damage = LoadWorksheet(*chosen);
+    RecordAdded(context_, firstTile, firstLabel, ItemStepName("N41", FileNamePart(*chosen)));
     Modified = true;
+    if (damage)
+        platform_.ShowApplicationError(*damage);
 }
 
 void TForm1::N37Click()
@@ -148,10 +181,10 @@ void TForm1::N39Click()
 void TForm1::FormShow()
 {
     // The test looks at the name itself; the load reads the ".hws" beside it.
-    if (!FileName.isEmpty() && QFileInfo(FileName).isFile())
-        LoadWorksheet(FileName);
     history_.Clear();
     Modified = false;
+    if (!FileName.isEmpty() && QFileInfo(FileName).isFile())
+        TakeLoaded(FileName, LoadWorksheet(FileName));
 }
 
 void TForm1::FormClose(TCloseAction& action)

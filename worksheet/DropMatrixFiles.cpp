@@ -17,13 +17,15 @@ void TForm1::DropMatrixFiles(const QStringList& paths, QPoint at)
 {
     QPoint place = at;
     for (const QString& path : paths) {
-        TMatrix matrix;
-        const auto read = Computed(platform_, matrix, [&] {
-            matrix.LoadFromText(path.toStdString());
-            return true;
-        });
+        auto read = Computed(platform_, QStringLiteral("Чтение «%1»").arg(FileNamePart(path)), TMatrix(),
+                             [file = path.toStdString()](TMatrix& m) {
+                                 m.LoadFromText(file);
+                                 return std::move(m.Data);
+                             });
         if (!read)
             continue;
+        TMatrix matrix;
+        matrix.Data = std::move(*read);
         matrix.Data.Left = place.x();
         matrix.Data.Top = place.y();
         // The drop point wins, (0, 0) too, as for a tile dragged there.

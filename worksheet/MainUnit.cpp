@@ -74,6 +74,9 @@ TForm1::TForm1(TPlatform& platform, TMatrixPicker picker) : platform_(platform),
     connect(&document_, &TWorksheet::Removed, this, &TForm1::OnRemoved);
     connect(&document_, &TWorksheet::Changed, this, &TForm1::OnChanged);
     connect(&history_, &TUndoHistory::Changed, this, &TForm1::UpdateUndoItems);
+    connect(&history_, &TUndoHistory::NotKept, this, [this](const QString& step) {
+        SB->showMessage(QStringLiteral("«%1»: это изменение слишком велико для журнала, отменить его нельзя.").arg(step));
+    });
     UpdateUndoItems();
     // The import asks for names: it runs once the file manager has its answer.
     connect(

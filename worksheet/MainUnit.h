@@ -218,7 +218,9 @@ public:
     // Returns whether the worksheet was saved (false: the dialog was cancelled).
     bool SaveWorksheet();
     // An empty path asks for one; the file's labels and matrices are added.
-    void LoadWorksheet(const QString& path);
+    // A file that cannot be read throws and adds nothing; a damaged record
+    // loses itself and those after it, and its message comes back.
+    std::optional<QString> LoadWorksheet(const QString& path);
     // None when the worksheet is not modified and nothing was asked; Yes
     // only when the save completed, so a save left undone counts as Cancel.
     std::optional<TAnswer> AskSave();
@@ -270,6 +272,13 @@ private:
     void PlaceInStack(QWidget* item, uint64_t layer);
     void EndTileMove(TTilePanel* panel, const TTileRecord& before);
     void UpdateUndoItems();
+    // After a whole worksheet was loaded from `path`: its name, a new
+    // history, Modified, and the message of a damaged record.
+    void TakeLoaded(const QString& path, const std::optional<QString>& damage);
+    std::optional<QString> ReadWorksheet(const QString& path, TWorksheet& loaded);
+    // The questions before a save: the file changed by another program, and
+    // texts the file cannot hold. False when the user keeps the file as it is.
+    bool ConfirmSaving(const QString& path);
     // The grids and the "Вид" items follow the digit count.
     void ShowCellDigits();
     // A context menu opens at `global`: tiles made by its commands go there.

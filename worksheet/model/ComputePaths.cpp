@@ -86,49 +86,49 @@ void RunInPlace(TSheetContext& context, int index, const TInPlaceCommand& row, c
     const std::optional<TAnswers> answers = AskAnswers(context, index, row.Ask);
     if (!answers)
         return;
+    // Computed aside: an error, or a cancel, changes nothing.
+    auto computed = Computed(
+        context.Platform, command, sheet.Tile(index).Matrix,
+        [run = row.Run, answers = *answers](TMatrix& m) {
+            run(m, answers);
+            return std::move(m.Data);
+        },
+        row.ErrorTest);
+    if (!computed)
+        return;
     // The state before is the step that undoes the command.
     const QString name = StepName(command, sheet.Tile(index).Title);
     TTileRecord before = TileSnapshot(sheet, index, true);
-    try {
-        bool done = false;
-        sheet.Change<TTileRecord>(index, TPart::Items, [&](TTileRecord& tile) {
-            // An engine result takes no position; the tile keeps its own.
-            const TPositionKeeper keep(tile.Matrix);
-            done = Computed(
-                       context.Platform, tile.Matrix,
-                       [&] {
-                           row.Run(tile.Matrix, *answers);
-                           return true;
-                       },
-                       row.ErrorTest)
-                       .has_value();
-        });
-        if (done && row.Check == TCheck::Inverse)
-            WarnIfInverseLost(context.Platform, before.Matrix, sheet.MatrixOf(index));
-    } catch (...) {
-        // Cut short, the command is no longer its own inverse.
-        RecordTileChange(context, index, std::move(before), name);
-        throw;
-    }
+    sheet.Change<TTileRecord>(index, TPart::Items, [&](TTileRecord& tile) {
+        // An engine result takes no position or texts; the tile keeps its own.
+        tile.Matrix.Data.Items = std::move(computed->Items);
+        tile.Matrix.Data.ColCount = computed->ColCount;
+        tile.Matrix.Data.RowCount = computed->RowCount;
+    });
     // A changed matrix (compared bit for bit, so a NaN left in place is no
     // change) is unsaved work.
     const bool recorded =
         row.UndoesItself
-            ? RecordSelfUndoing(context, index, std::move(before),
+            ? RecordSelfUndoing(context, index, TTileRecord(before),
                                 [&row, answers = *answers](TMatrix& m) { row.Run(m, answers); }, name)
-            : RecordTileChange(context, index, std::move(before), name);
+            : RecordTileChange(context, index, TTileRecord(before), name);
     if (recorded)
         sheet.Modified = true;
+    if (row.Check == TCheck::Inverse)
+        WarnIfInverseLost(context.Platform, before.Matrix, sheet.Tile(index).Matrix);
 }
 
 void RunNewTile(TSheetContext& context, int index, const TNewTileCommand& row, const QString& command)
 {
-    TMatrix& matrix = context.Sheet.MatrixOf(index);
+    const TMatrix& matrix = context.Sheet.Tile(index).Matrix;
     const QString title = context.Sheet.Tile(index).Title;
     const std::optional<TAnswers> answers = AskAnswers(context, index, row.Ask);
     if (!answers)
         return;
-    const auto result = Computed(context.Platform, matrix, [&] { return row.Make(matrix, *answers); }, row.ErrorTest);
+    const auto result = Computed(
+        context.Platform, command, matrix,
+        [make = row.Make, answers = *answers](TMatrix& m) { return std::shared_ptr<TMatrix>(make(m, answers)); },
+        row.ErrorTest);
     if (!result || !*result)
         return;
     AddMatrixTile(context, result->get(), FillHint(row.Hint, title, *answers), true, command);
@@ -138,13 +138,16 @@ void RunNewTile(TSheetContext& context, int index, const TNewTileCommand& row, c
 
 void RunWithSecond(TSheetContext& context, int index, const TTwoMatrixCommand& row, const QString& command)
 {
-    TMatrix& matrix = context.Sheet.MatrixOf(index);
+    const TMatrix& matrix = context.Sheet.Tile(index).Matrix;
     const QString title = context.Sheet.Tile(index).Title;
     const TMatrix* second = context.Host.PickMatrix(Utf8(row.PickerPrompt));
     if (!second)
         return;
     const QString name2 = QString::fromStdString(second->Data.Name);
-    const auto result = Computed(context.Platform, matrix, [&] { return row.Make(matrix, *second); });
+    auto other = std::make_shared<const TMatrix>(*second);
+    const auto result = Computed(context.Platform, command, matrix, [make = row.Make, other](TMatrix& m) {
+        return std::shared_ptr<TMatrix>(make(m, *other));
+    });
     if (result && *result)
         AddMatrixTile(context, result->get(), FillHint(row.Hint, title, {}, name2), true, command);
 }
@@ -154,11 +157,13 @@ void RunMessage(TSheetContext& context, int index, const TMessageCommand& row)
     const std::optional<TAnswers> answers = AskAnswers(context, index, row.Ask);
     if (!answers)
         return;
-    TMatrix& matrix = context.Sheet.MatrixOf(index);
-    const auto value = Computed(context.Platform, matrix, [&] { return row.Compute(matrix, *answers); });
+    const TMatrix& matrix = context.Sheet.Tile(index).Matrix;
+    const QString caption = Utf8(row.Caption);
+    const auto value = Computed(context.Platform, caption, matrix,
+                                [compute = row.Compute, answers = *answers](TMatrix& m) { return compute(m, answers); });
     if (!value)
         return;
-    ShowResult(context.Platform, Utf8(row.Caption), Utf8(row.Text) + MessageText(*value));
+    ShowResult(context.Platform, caption, Utf8(row.Text) + MessageText(*value));
     switch (row.Check) {
     case TCheck::Determinant:
         WarnIfDeterminantLost(context.Platform, matrix, value->Number);
@@ -174,7 +179,7 @@ void RunMessage(TSheetContext& context, int index, const TMessageCommand& row)
 
 void RunComparison(TSheetContext& context, int index)
 {
-    TMatrix& matrix = context.Sheet.MatrixOf(index);
+    const TMatrix& matrix = context.Sheet.Tile(index).Matrix;
     const TMatrix* second = context.Host.PickMatrix(QStringLiteral("Выберите 2ую матрицу"));
     if (!second)
         return;

@@ -5,7 +5,9 @@
 
 #include <QString>
 
+#include <memory>
 #include <optional>
+#include <type_traits>
 
 #include "ComputeTable.h"
 #include "Platform.h"
@@ -13,11 +15,14 @@
 
 class TMatrix;
 
-// Runs one engine computation under the busy sign. An engine error left on
-// `matrix` is shown and gives no value.
+// Runs one engine computation as long work (TPlatform::RunLong): on a copy of
+// `matrix`, off the window's thread, cancellable, under the busy sign;
+// `compute` gets the copy and must capture by value what else it needs. An
+// engine error it leaves on the copy is shown and gives no value; neither
+// does cancelling.
 template <class Compute>
-auto Computed(TPlatform& platform, TMatrix& matrix, Compute compute, bool errorTest = true)
-    -> std::optional<decltype(compute())>;
+auto Computed(TPlatform& platform, const QString& what, const TMatrix& matrix, Compute compute, bool errorTest = true)
+    -> std::optional<std::invoke_result_t<Compute, TMatrix&>>;
 
 // The answers a command asks for; none when a line number is refused (its
 // message has been shown) or no cell is chosen.
@@ -33,17 +38,17 @@ void RunComparison(TSheetContext& context, int index);
 #include "Matrix.h"
 
 template <class Compute>
-auto Computed(TPlatform& platform, TMatrix& matrix, Compute compute, bool errorTest)
-    -> std::optional<decltype(compute())>
+auto Computed(TPlatform& platform, const QString& what, const TMatrix& matrix, Compute compute, bool errorTest)
+    -> std::optional<std::invoke_result_t<Compute, TMatrix&>>
 {
-    std::optional<decltype(compute())> value;
-    {
-        TBusy busy(platform);
-        value.emplace(compute());
-    }
-    if (errorTest && matrix.HasError(false)) {
-        matrix.ShowError();
+    using TValue = std::invoke_result_t<Compute, TMatrix&>;
+    auto operand = std::make_shared<TMatrix>(matrix);
+    auto value = std::make_shared<std::optional<TValue>>();
+    if (!platform.RunLong(what, [operand, value, compute] { value->emplace(compute(*operand)); }))
+        return std::nullopt;
+    if (errorTest && operand->HasError(false)) {
+        operand->ShowError();
         return std::nullopt;
     }
-    return value;
+    return std::move(*value);
 }

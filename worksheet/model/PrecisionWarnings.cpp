@@ -2,6 +2,7 @@
 
 #include <QString>
 
+#include "ComputePaths.h"
 #include "Matrix.h"
 #include "NumberFormat.h"
 #include "NumberText.h"
@@ -17,63 +18,76 @@ QString Number(double value, int digits)
     return QString::fromStdString(FormatGeneral(value, digits, DecimalSeparator()));
 }
 
-void WarnIfLost(TPlatform& platform, TMatrix& matrix, double shown, double exact, const QString& what)
+const QString kChecking = QStringLiteral("Проверка точности");
+
+// The exact value, or none when it cannot be had (beyond the number format)
+// or the check was cancelled: no verdict then.
+template <class Exact> std::optional<double> ExactValue(TPlatform& platform, const TMatrix& matrix, Exact exact)
 {
-    // An exact answer that cannot be had (beyond the number format) is no verdict.
-    if (matrix.HasError(true) || !PrecisionLost(shown, exact))
+    const auto value = Computed(
+        platform, kChecking, matrix, [exact](TMatrix& m) {
+            const double value = exact(m);
+            return std::pair(value, m.HasError(true));
+        }, false);
+    if (!value || value->second)
+        return std::nullopt;
+    return value->first;
+}
+
+void WarnIfLost(TPlatform& platform, double shown, std::optional<double> exact, const QString& what)
+{
+    if (!exact || !PrecisionLost(shown, *exact))
         return;
     platform.MessageBox(QStringLiteral("Вычисление потеряло точность для этой матрицы: показанное значение неверно. "
                                        "Точное значение %1 равно %2.")
-                            .arg(what, Number(exact, 15)),
+                            .arg(what, Number(*exact, 15)),
                         kCaption, TMsgIcon::Information);
 }
 
 } // namespace
 
-void WarnIfDeterminantLost(TPlatform& platform, TMatrix& matrix, double shown)
+void WarnIfDeterminantLost(TPlatform& platform, const TMatrix& matrix, double shown)
 {
     if (matrix.Data.ColCount > kPrecisionCheckDeterminantLimit)
         return;
-    double exact = 0;
-    {
-        TBusy busy(platform);
-        exact = matrix.ExactDeterminant();
-    }
-    WarnIfLost(platform, matrix, shown, exact, QStringLiteral("определителя"));
+    WarnIfLost(platform, shown, ExactValue(platform, matrix, [](TMatrix& m) { return m.ExactDeterminant(); }),
+               QStringLiteral("определителя"));
 }
 
-void WarnIfCofactorLost(TPlatform& platform, TMatrix& matrix, int col, int row, double shown)
+void WarnIfCofactorLost(TPlatform& platform, const TMatrix& matrix, int col, int row, double shown)
 {
     if (matrix.Data.ColCount > kPrecisionCheckDeterminantLimit + 1)
         return;
-    double exact = 0;
-    {
-        TBusy busy(platform);
-        exact = matrix.ExactCofactor(col, row);
-    }
-    WarnIfLost(platform, matrix, shown, exact, QStringLiteral("алгебраического дополнения"));
+    WarnIfLost(platform, shown,
+               ExactValue(platform, matrix, [col, row](TMatrix& m) { return m.ExactCofactor(col, row); }),
+               QStringLiteral("алгебраического дополнения"));
 }
 
-void WarnIfInverseLost(TPlatform& platform, TMatrix& original, const TMatrix& computed)
+void WarnIfInverseLost(TPlatform& platform, const TMatrix& original, const TMatrix& computed)
 {
     if (original.Data.ColCount > kPrecisionCheckInverseLimit)
         return;
-    std::unique_ptr<TMatrix> exact;
-    {
-        TBusy busy(platform);
-        exact = original.ExactInverse();
-    }
-    if (original.HasError(true) || !exact) {
+    // The exact inverse, or whether the matrix is exactly singular.
+    const auto exact = Computed(
+        platform, kChecking, original,
+        [](TMatrix& m) {
+            std::shared_ptr<TMatrix> inverse(m.ExactInverse());
+            const bool singular = !inverse && m.HasError(true) && m.ExactlySingular();
+            m.HasError(true);
+            return std::pair(inverse, singular);
+        },
+        false);
+    if (!exact)
+        return;
+    if (!exact->first) {
         // A result made from a singular matrix is no inverse at all.
-        const bool singular = original.ExactlySingular();
-        original.HasError(true);
-        if (singular)
+        if (exact->second)
             platform.MessageBox(QStringLiteral("Матрица вырождена (её определитель точно равен 0): показанный результат "
                                                "не является обратной матрицей."),
                                 kCaption, TMsgIcon::Information);
         return;
     }
-    const double error = MaxRelativeError(computed, *exact);
+    const double error = MaxRelativeError(computed, *exact->first);
     if (error <= kPrecisionTolerance)
         return;
     platform.MessageBox(QStringLiteral("Вычисление обратной матрицы потеряло точность для этой матрицы: наибольшая "

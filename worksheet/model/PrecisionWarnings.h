@@ -7,6 +7,8 @@
 class TMatrix;
 class TPlatform;
 
-void WarnIfDeterminantLost(TPlatform& platform, TMatrix& matrix, double shown);
-void WarnIfCofactorLost(TPlatform& platform, TMatrix& matrix, int col, int row, double shown);
-void WarnIfInverseLost(TPlatform& platform, TMatrix& original, const TMatrix& computed);
+// The exact answers are long work (TPlatform::RunLong): a cancelled one is no
+// verdict.
+void WarnIfDeterminantLost(TPlatform& platform, const TMatrix& matrix, double shown);
+void WarnIfCofactorLost(TPlatform& platform, const TMatrix& matrix, int col, int row, double shown);
+void WarnIfInverseLost(TPlatform& platform, const TMatrix& original, const TMatrix& computed);

@@ -26,20 +26,35 @@ int32_t AskCount(TPlatform& platform, const QString& prompt, int current)
     return std::max(count, 1);
 }
 
-// A change of the tile's elements, recorded as one step. One that changed
-// them is unsaved work, also inside an edit.
-void ChangeItems(TSheetContext& context, int index, const QString& step, const std::function<void(TMatrix&)>& change)
+// The tile's elements and sizes become `data`, as one step. New elements are
+// unsaved work, also inside an edit.
+void PutItems(TSheetContext& context, int index, const QString& step, TSimpMatrix data)
 {
     bool changed = false;
     RecordedTileChange(context, index, step, [&] {
-        const TSimpMatrix before = context.Sheet.Tile(index).Matrix.Data;
         context.Sheet.Change<TTileRecord>(index, TPart::Items, [&](TTileRecord& tile) {
-            change(tile.Matrix);
-            changed = !SameItems(before, tile.Matrix.Data);
+            TSimpMatrix& now = tile.Matrix.Data;
+            changed = !SameItems(now, data);
+            now.Items = std::move(data.Items);
+            now.ColCount = data.ColCount;
+            now.RowCount = data.RowCount;
         });
     });
     if (changed)
         context.Sheet.Modified = true;
+}
+
+// A tile's new elements, computed from a copy of its matrix as long work
+// (an engine error there is shown and changes nothing), then put in as one
+// step. One that changed them is unsaved work, also inside an edit.
+void ChangeItems(TSheetContext& context, int index, const QString& step, std::function<void(TMatrix&)> change)
+{
+    auto computed = Computed(context.Platform, step, context.Sheet.Tile(index).Matrix, [change](TMatrix& m) {
+        change(m);
+        return std::move(m.Data);
+    });
+    if (computed)
+        PutItems(context, index, step, std::move(*computed));
 }
 
 } // namespace
@@ -129,21 +144,14 @@ void ResizeTile(TSheetContext& context, int index)
 
 void FillTile(TSheetContext& context, int index, const QString& step)
 {
-    ChangeItems(context, index, step, [&](TMatrix& matrix) {
-        const QString answer =
-            context.Platform.InputBox(QStringLiteral("Заполнение матрицы"), QStringLiteral("Элемент"), QStringLiteral("0"));
-        matrix.Fill(ReadNumber(answer));
-    });
+    const double value = ReadNumber(
+        context.Platform.InputBox(QStringLiteral("Заполнение матрицы"), QStringLiteral("Элемент"), QStringLiteral("0")));
+    ChangeItems(context, index, step, [value](TMatrix& matrix) { matrix.Fill(value); });
 }
 
 void MakeIdentityTile(TSheetContext& context, int index, const QString& step)
 {
-    ChangeItems(context, index, step, [&](TMatrix& matrix) {
-        Computed(context.Platform, matrix, [&] {
-            matrix.MakeIdentity();
-            return true;
-        });
-    });
+    ChangeItems(context, index, step, [](TMatrix& matrix) { matrix.MakeIdentity(); });
 }
 
 void MakeZeroTile(TSheetContext& context, int index, const QString& step)
@@ -153,13 +161,33 @@ void MakeZeroTile(TSheetContext& context, int index, const QString& step)
 
 void LoadTileFromText(TSheetContext& context, int index, const QString& step)
 {
-    ChangeItems(context, index, step, [&](TMatrix& matrix) {
-        if (const std::optional<QString> path = context.Platform.OpenFileName(QStringLiteral("Текстовые файлы|*.txt")))
-            Computed(context.Platform, matrix, [&] {
-                matrix.LoadFromText(path->toStdString());
-                return true;
-            });
-    });
+    const std::optional<QString> path = context.Platform.OpenFileName(QStringLiteral("Текстовые файлы|*.txt"));
+    if (!path) {
+        // Shown again all the same: what was typed and not saved is gone.
+        context.Sheet.Touched(index, TPart::Items);
+        return;
+    }
+    // The import zeroes the matrix when the text is no matrix, and says so:
+    // its elements come in, then its message.
+    auto read = Computed(
+        context.Platform, QStringLiteral("Чтение «%1»").arg(FileNamePart(*path)), context.Sheet.Tile(index).Matrix,
+        [file = path->toStdString()](TMatrix& m) {
+            m.LoadFromText(file);
+            return std::make_shared<TMatrix>(std::move(m));
+        },
+        false);
+    if (!read)
+        return;
+    TMatrix& imported = **read;
+    // An empty result must fit the worksheet's budget of empty matrices.
+    context.Sheet.CheckEmptyBudget(imported, index);
+    const std::string error = imported.ErrorText;
+    PutItems(context, index, step, std::move(imported.Data));
+    if (!error.empty()) {
+        TMatrix& matrix = context.Sheet.MatrixOf(index);
+        matrix.ErrorText = error;
+        matrix.ShowError();
+    }
 }
 
 void CommentTile(TSheetContext& context, int index, const QString& step)

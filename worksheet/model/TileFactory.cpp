@@ -55,6 +55,7 @@ int AddMatrixTile(TSheetContext& context, const TMatrix* matrix, const QString& 
         gridHint = QStringLiteral("Матрица \"") + QString::fromStdString(m.Data.Name) + u'"';
     m.Data.Comment = Limited(gridHint);
 
+    context.Sheet.CheckEmptyBudget(m);
     // The mouse is read after the prompt has closed.
     const QPoint cursor = context.Platform.CursorPos();
     if (m.Data.Left == 0 && m.Data.Top == 0 && placement != TPlacement::AsStored) {

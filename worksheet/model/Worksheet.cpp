@@ -4,6 +4,7 @@
 #include <utility>
 
 #include "Errors.h"
+#include "Matrix.h"
 
 namespace {
 
@@ -121,6 +122,34 @@ template void TWorksheet::Swap<TTileRecord>(int, TTileRecord&, TParts);
 template void TWorksheet::Swap<TLabelRecord>(int, TLabelRecord&, TParts);
 template void TWorksheet::Change<TTileRecord>(int, TParts, const std::function<void(TTileRecord&)>&);
 template void TWorksheet::Change<TLabelRecord>(int, TParts, const std::function<void(TLabelRecord&)>&);
+
+namespace {
+
+int64_t EmptyLinesOf(const TSimpMatrix& data)
+{
+    return data.ColCount == 0 || data.RowCount == 0 ? std::max<int64_t>(data.ColCount, data.RowCount) : 0;
+}
+
+} // namespace
+
+int64_t TWorksheet::EmptyLines() const
+{
+    int64_t lines = 0;
+    for (const auto& tile : tiles_)
+        lines += EmptyLinesOf(tile->Matrix.Data);
+    return lines;
+}
+
+void TWorksheet::CheckEmptyBudget(const TMatrix& matrix, int replacing) const
+{
+    const int64_t incoming = EmptyLinesOf(matrix.Data);
+    if (incoming == 0)
+        return;
+    const int64_t replaced = replacing >= 0 ? EmptyLinesOf(Tile(replacing).Matrix.Data) : 0;
+    if (EmptyLines() - replaced + incoming > kMaxEmptyLines)
+        throw ESizeLimit("Пустых матриц на листе слишком много: у пустых матриц листа вместе не бывает больше "
+                         + std::to_string(kMaxEmptyLines) + " строк и столбцов.");
+}
 
 TMatrix& TWorksheet::MatrixOf(int index)
 {

@@ -14,6 +14,15 @@
 
 enum class TItemKind { Tile, Label };
 
+// What a file on disk was when this program last read or wrote it: a save
+// onto a file that has changed since asks first (WorksheetFile.h).
+struct TDiskStamp {
+    QString Path;
+    qint64 Size = -1;
+    qint64 ModifiedMs = -1;
+    bool operator==(const TDiskStamp&) const = default;
+};
+
 class TWorksheet : public QObject {
     Q_OBJECT
 public:
@@ -24,6 +33,8 @@ public:
     bool Modified = false;
     // The worksheet's file; "Новый" for one that has none.
     QString FileName;
+    // The file as it was when this worksheet last loaded or saved it.
+    TDiskStamp Stamp;
 
     int TileCount() const { return Count<TTileRecord>(); }
     int LabelCount() const { return Count<TLabelRecord>(); }
@@ -39,6 +50,13 @@ public:
     int IndexOfMatrix(const TMatrix* matrix) const;
     int IndexOfTile(const TTileRecord* record) const;
     int IndexOfLabel(const TLabelRecord* record) const;
+
+    // The rows of matrices without columns and the columns of matrices
+    // without rows, together: held to kMaxEmptyLines (Matrix.h).
+    int64_t EmptyLines() const;
+    // Throws ESizeLimit when `matrix` would take the worksheet past that
+    // budget in place of the tile at `replacing` (-1: as a new tile).
+    void CheckEmptyBudget(const TMatrix& matrix, int replacing = -1) const;
 
     // The operations, for tile and label records alike (R is TTileRecord or
     // TLabelRecord). Indices outside the list throw EListError.

@@ -1,11 +1,15 @@
 #include "WorksheetFile.h"
 
+#include <QDateTime>
+#include <QFileInfo>
 #include <QSaveFile>
 
 #include <set>
 #include <vector>
 
+#include "Cp1251.h"
 #include "Errors.h"
+#include "Texts.h"
 #include "ExtensionSection.h"
 #include "FileOp.h"
 #include "FileStreams.h"
@@ -36,6 +40,42 @@ std::string EncodeWorksheet(const TWorksheet& sheet)
     return EncodeContainer(EncodeMatrixSection(matrices), EncodeLabelSection(labels)) + EncodeExtension(extension);
 }
 
+TDiskStamp StampOf(const QString& path)
+{
+    const QFileInfo info(path);
+    if (!info.exists())
+        return {path};
+    return {path, info.size(), info.lastModified().toMSecsSinceEpoch()};
+}
+
+bool ChangedOnDisk(const TDiskStamp& stamp, const QString& path)
+{
+    if (stamp.Path.isEmpty() || stamp.Size < 0)
+        return false;
+    const QString known = QFileInfo(stamp.Path).canonicalFilePath();
+    if (known.isEmpty() || known != QFileInfo(path).canonicalFilePath())
+        return false;
+    TDiskStamp now = StampOf(path);
+    now.Path = stamp.Path;
+    return now != stamp;
+}
+
+QStringList TextsTheFileCannotHold(const TWorksheet& sheet)
+{
+    QStringList texts;
+    const auto check = [&texts](const std::string& utf8) {
+        if (!FitsCp1251(utf8))
+            texts << QString::fromStdString(utf8);
+    };
+    for (int i = 0; i < sheet.TileCount(); ++i) {
+        check(sheet.Tile(i).Matrix.Data.Name);
+        check(sheet.Tile(i).Matrix.Data.Comment);
+    }
+    for (int i = 0; i < sheet.LabelCount(); ++i)
+        check(Limited(sheet.Label(i).Text));
+    return texts;
+}
+
 void WriteWorksheetFile(const TWorksheet& sheet, const QString& path)
 {
     const std::string bytes = EncodeWorksheet(sheet);
@@ -53,7 +93,7 @@ void WriteWorksheetFile(const TWorksheet& sheet, const QString& path)
         throw cannotCreate(out.errorString());
 }
 
-void ReadWorksheetFile(TSheetContext& context, const QString& path)
+std::optional<QString> ReadWorksheetFile(TSheetContext& context, const QString& path)
 {
     const std::string file = path.toStdString();
     const std::string bytes = TInputFile(file, TIoTexts::Named).ReadAll();
@@ -65,8 +105,13 @@ void ReadWorksheetFile(TSheetContext& context, const QString& path)
     // Labels first, matrices second.
     DecodeLabelSection(sections.Second, [&](const TLabelRec& record) { AddLabelRecord(context.Sheet, record); });
     int32_t index = 0;
-    DecodeMatrixSection(sections.First, TDamageSource(file, "раздел матриц"), [&](TMatrix& matrix) {
-        const TPlacement placement = placedAtOrigin.count(index++) > 0 ? TPlacement::AsStored : TPlacement::AtMouse;
-        AddMatrixTile(context, &matrix, QString(), false, QString(), placement);
-    });
+    try {
+        DecodeMatrixSection(sections.First, TDamageSource(file, "раздел матриц"), [&](TMatrix& matrix) {
+            const TPlacement placement = placedAtOrigin.count(index++) > 0 ? TPlacement::AsStored : TPlacement::AtMouse;
+            AddMatrixTile(context, &matrix, QString(), false, QString(), placement);
+        });
+    } catch (const ERunError& error) {
+        return QString::fromStdString(error.what());
+    }
+    return std::nullopt;
 }

@@ -4,16 +4,27 @@
 // step or not at all; nothing is written anywhere else.
 
 #include <QString>
+#include <QStringList>
 
+#include <optional>
 #include <string>
 
 #include "SheetContext.h"
 
-class TWorksheet;
+#include "Worksheet.h"
 
 // The file's bytes for the document: its matrices and labels in list order.
 // A tile's stored position is written, not its panel's.
 std::string EncodeWorksheet(const TWorksheet& sheet);
+
+// The stamp of the file at `path` now.
+TDiskStamp StampOf(const QString& path);
+// Whether `path` is the file of `stamp` and has changed since.
+bool ChangedOnDisk(const TDiskStamp& stamp, const QString& path);
+
+// The names, comments and label texts that the file cannot hold as they are
+// (characters outside Windows-1251 become "?"), in list order.
+QStringList TextsTheFileCannotHold(const TWorksheet& sheet);
 
 // Writes the document to `path` in one step. Throws EInOutError ("Cannot
 // create file") and leaves the file as it was on any failure.
@@ -22,6 +33,8 @@ void WriteWorksheetFile(const TWorksheet& sheet, const QString& path);
 // Adds the file's labels and then its matrices to the context's document,
 // through the tile factory: a matrix without a name has it asked, one without
 // a position goes to the mouse. A tile stored at (0, 0) stays there when the
-// extension section says it was placed so. Damage gives one error naming the
-// file, after the records read before it were added.
-void ReadWorksheetFile(TSheetContext& context, const QString& path);
+// extension section says it was placed so.
+// A file that cannot be read, or whose container is damaged, throws, and
+// nothing is added. A damaged matrix record loses itself and the records
+// after it: the others are added and its message comes back.
+std::optional<QString> ReadWorksheetFile(TSheetContext& context, const QString& path);
