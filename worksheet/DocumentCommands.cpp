@@ -7,6 +7,7 @@
 
 #include <QFileInfo>
 
+#include "Cancel.h"
 #include "Errors.h"
 #include "FileOp.h"
 #include "Platform.h"
@@ -34,10 +35,16 @@ bool TForm1::SaveWorksheet()
     const QString path = WithExtension(*chosen, kWorksheetExt);
     if (!ConfirmSaving(path))
         return false;
+    // The bytes are made here, from the document as it is; the disk takes
+    // them off the window's thread, and a cancel leaves the file as it was.
+    std::shared_ptr<const std::string> bytes;
     {
         TBusy busy(platform_);
-        WriteWorksheetFile(document_, path);
+        bytes = std::make_shared<const std::string>(EncodeWorksheet(document_));
     }
+    if (!platform_.RunLong(QStringLiteral("Сохранение «%1»").arg(FileNamePart(path)),
+                           [bytes, path] { WriteFileAtomically(*bytes, path); }))
+        return false;
     document_.Stamp = StampOf(path);
     FileName = path;
     ShowFileName(FileNamePart(path));
@@ -86,12 +93,17 @@ std::optional<QString> TForm1::LoadWorksheet(const QString& path)
 std::optional<QString> TForm1::ReadWorksheet(const QString& path, TWorksheet& loaded)
 {
     // Into a document of its own: a file that cannot be read changes nothing
-    // here, and what reading it makes is no step here.
+    // here, and what reading it makes is no step here. The file is taken
+    // apart off the window's thread; a cancel changes nothing either.
+    // Whatever the name's extension, the worksheet file beside it is read.
+    const std::string file = WithExtension(path, kWorksheetExt).toStdString();
+    auto decoded = std::make_shared<std::optional<TDecodedWorksheet>>();
+    if (!platform_.RunLong(QStringLiteral("Загрузка «%1»").arg(FileNamePart(path)),
+                           [decoded, file] { decoded->emplace(DecodeWorksheetFile(file)); }))
+        throw ECancelled();
     TUndoHistory loading;
     TSheetContext into{loaded, loading, platform_, *this};
-    TBusy busy(platform_);
-    // Whatever the name's extension, the worksheet file beside it is read.
-    return ReadWorksheetFile(into, WithExtension(path, kWorksheetExt));
+    return AddDecoded(into, **decoded);
 }
 
 void TForm1::TakeLoaded(const QString& path, const std::optional<QString>& damage)

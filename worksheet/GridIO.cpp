@@ -25,12 +25,22 @@ void ShowInGrid(const TMatrix& matrix, TMatrixGrid* grid)
     // The sizes are checked before anything changes.
     GridSize(matrix.Data.ColCount, matrix.Data.RowCount);
     grid->Cells()->Show(&matrix);
+    FitGrid(grid);
+}
+
+void FitGrid(TMatrixGrid* grid)
+{
     grid->FitColumns();
-    const QSize gridSize = grid->FittedSize();
-    const QSize panelSize = TilePanelSize(gridSize);
+    // Past kMaxTileExtent a grid scrolls inside its tile: no widget may be
+    // that large, and no one reads a million rows at once.
+    const QSize fitted = grid->FittedSize();
+    const QSize gridSize = fitted.boundedTo(QSize(kMaxTileExtent, kMaxTileExtent));
+    grid->setHorizontalScrollBarPolicy(fitted.width() > kMaxTileExtent ? Qt::ScrollBarAlwaysOn : Qt::ScrollBarAlwaysOff);
+    grid->setVerticalScrollBarPolicy(fitted.height() > kMaxTileExtent ? Qt::ScrollBarAlwaysOn : Qt::ScrollBarAlwaysOff);
     grid->resize(gridSize);
     if (auto* panel = qobject_cast<TTilePanel*>(grid->parentWidget()))
-        panel->resize(panelSize);
+        panel->resize(TilePanelSize(gridSize));
+    grid->viewport()->update();
 }
 
 std::optional<TBadCell> ReadFromGrid(TMatrix& matrix, TMatrixGrid* grid)

@@ -12,6 +12,9 @@
 class TMatrix;
 class TMatrixGrid;
 
+// The largest extent of a tile's grid, in pixels.
+constexpr int kMaxTileExtent = 1000000;
+
 // Grid (41 x cols + 2 by 23 x rows + 2) and its tile panel (24 higher).
 // Overflow-tested.
 QSize GridSize(int cols, int rows);
@@ -21,6 +24,10 @@ QSize TilePanelSize(QSize grid);
 // was typed, and grid and tile take the matrix's size. Nothing happens
 // without a grid.
 void ShowInGrid(const TMatrix& matrix, TMatrixGrid* grid);
+
+// Columns, grid and tile fitted again to the texts the grid shows, typed
+// texts kept (after a change of the digit count).
+void FitGrid(TMatrixGrid* grid);
 
 // Reads the cells typed in this edit into the matrix when each is a number;
 // every other element keeps its value bit for bit. Otherwise nothing changes

@@ -283,8 +283,6 @@ private:
     void ShowCellDigits();
     // A context menu opens at `global`: tiles made by its commands go there.
     void NoteMenuPlace(QPoint global);
-    // Columns and sizes of a tile fitted to its texts again, typed texts kept.
-    void RefitTile(TTilePanel* tile);
 
     TPlatform& platform_;
     TMatrixPicker picker_;

@@ -25,12 +25,14 @@ int TMatrixGridModel::columnCount(const QModelIndex& parent) const
 
 int TMatrixGridModel::ColCount() const
 {
-    return matrix_ ? std::max(matrix_->Data.ColCount, 0) : 0;
+    // An empty matrix has no cells to show: its grid holds none, however
+    // many rows or columns the other way it has, and costs no headers.
+    return matrix_ && matrix_->Data.RowCount > 0 ? std::max(matrix_->Data.ColCount, 0) : 0;
 }
 
 int TMatrixGridModel::RowCount() const
 {
-    return matrix_ ? std::max(matrix_->Data.RowCount, 0) : 0;
+    return matrix_ && matrix_->Data.ColCount > 0 ? std::max(matrix_->Data.RowCount, 0) : 0;
 }
 
 QVariant TMatrixGridModel::data(const QModelIndex& index, int role) const
@@ -172,18 +174,18 @@ void TMatrixGrid::FitColumns()
 {
     if (!Matrix())
         return;
-    const std::vector<int> widths = ColumnWidths(*Matrix(), font(), CellMargins());
+    widths_ = ColumnWidths(*Matrix(), font(), CellMargins());
     QHeaderView* header = horizontalHeader();
-    for (size_t c = 0; c < widths.size(); ++c)
-        header->resizeSection(int(c), widths[c]);
+    for (int c = 0; c < ColCount(); ++c)
+        header->resizeSection(c, widths_[size_t(c)]);
 }
 
 QSize TMatrixGrid::FittedSize() const
 {
     int width = 2;
-    for (int c = 0; c < ColCount(); ++c)
-        width = CheckedAdd(width, columnWidth(c));
-    return {width, GridSize(0, RowCount()).height()};
+    for (const int w : widths_)
+        width = CheckedAdd(width, w);
+    return {width, GridSize(0, Matrix() ? Matrix()->Data.RowCount : 0).height()};
 }
 
 void TMatrixGrid::SetEditing(bool on)

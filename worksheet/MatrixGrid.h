@@ -107,6 +107,7 @@ private:
 
     TMatrixGridModel* cells_;
     QMenu* menu_ = nullptr;
+    std::vector<int> widths_;   // of every column of the matrix, grid line included
 };
 
 // The width of each column of `matrix` as a grid in `font` shows it, with

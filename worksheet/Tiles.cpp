@@ -128,16 +128,6 @@ void TForm1::ShowTile(TTilePanel* tile, const TTileRecord& record, TParts parts)
     }
 }
 
-void TForm1::RefitTile(TTilePanel* tile)
-{
-    TMatrixGrid* grid = tile->Grid();
-    grid->FitColumns();
-    const QSize size = grid->FittedSize();
-    grid->resize(size);
-    tile->resize(TilePanelSize(size));
-    grid->viewport()->update();
-}
-
 void TForm1::PlaceInStack(QWidget* item, uint64_t layer)
 {
     // Under the lowest item that lies above it, or on top of all.

@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "Cp1251.h"
+#include "Cancel.h"
 #include "Errors.h"
 #include "Texts.h"
 #include "ExtensionSection.h"
@@ -76,9 +77,8 @@ QStringList TextsTheFileCannotHold(const TWorksheet& sheet)
     return texts;
 }
 
-void WriteWorksheetFile(const TWorksheet& sheet, const QString& path)
+void WriteFileAtomically(const std::string& bytes, const QString& path)
 {
-    const std::string bytes = EncodeWorksheet(sheet);
     const auto cannotCreate = [&](const QString& reason) {
         return EInOutError::CannotCreate(path.toStdString(), reason.toStdString());
     };
@@ -89,29 +89,56 @@ void WriteWorksheetFile(const TWorksheet& sheet, const QString& path)
         throw cannotCreate(out.errorString());
     if (out.write(bytes.data(), qint64(bytes.size())) != qint64(bytes.size()))
         throw cannotCreate(out.errorString());
+    // Cancelled before the rename, the file stays as it was.
+    CheckCancel();
     if (!out.commit())
         throw cannotCreate(out.errorString());
 }
 
-std::optional<QString> ReadWorksheetFile(TSheetContext& context, const QString& path)
+void WriteWorksheetFile(const TWorksheet& sheet, const QString& path)
 {
-    const std::string file = path.toStdString();
-    const std::string bytes = TInputFile(file, TIoTexts::Named).ReadAll();
-    const TContainerSections sections = DecodeContainer(bytes, file);
-    std::set<int32_t> placedAtOrigin;
+    WriteFileAtomically(EncodeWorksheet(sheet), path);
+}
+
+TDecodedWorksheet DecodeWorksheetFile(const std::string& path)
+{
+    TDecodedWorksheet decoded;
+    const std::string bytes = TInputFile(path, TIoTexts::Named).ReadAll();
+    const TContainerSections sections = DecodeContainer(bytes, path);
     for (const TExtensionRecord& record : DecodeExtension(sections.Rest))
         if (record.Type == uint32_t(TExtensionType::PlacedAtOrigin))
-            placedAtOrigin.insert(record.Matrix);
-    // Labels first, matrices second.
-    DecodeLabelSection(sections.Second, [&](const TLabelRec& record) { AddLabelRecord(context.Sheet, record); });
-    int32_t index = 0;
+            decoded.PlacedAtOrigin.insert(record.Matrix);
+    DecodeLabelSection(sections.Second, [&](const TLabelRec& record) { decoded.Labels.push_back(record); });
     try {
-        DecodeMatrixSection(sections.First, TDamageSource(file, "раздел матриц"), [&](TMatrix& matrix) {
-            const TPlacement placement = placedAtOrigin.count(index++) > 0 ? TPlacement::AsStored : TPlacement::AtMouse;
-            AddMatrixTile(context, &matrix, QString(), false, QString(), placement);
-        });
+        DecodeMatrixSection(sections.First, TDamageSource(path, "раздел матриц"),
+                            [&](TMatrix& matrix) { decoded.Matrices.push_back(std::move(matrix)); });
+    } catch (const ERunError& error) {
+        decoded.Damage = error.what();
+    }
+    return decoded;
+}
+
+std::optional<QString> AddDecoded(TSheetContext& context, TDecodedWorksheet& decoded)
+{
+    // Labels first, matrices second.
+    for (const TLabelRec& record : decoded.Labels)
+        AddLabelRecord(context.Sheet, record);
+    try {
+        for (size_t k = 0; k < decoded.Matrices.size(); ++k) {
+            const TPlacement placement =
+                decoded.PlacedAtOrigin.count(int32_t(k)) > 0 ? TPlacement::AsStored : TPlacement::AtMouse;
+            AddMatrixTile(context, &decoded.Matrices[k], QString(), false, QString(), placement);
+        }
     } catch (const ERunError& error) {
         return QString::fromStdString(error.what());
     }
+    if (decoded.Damage)
+        return QString::fromStdString(*decoded.Damage);
     return std::nullopt;
+}
+
+std::optional<QString> ReadWorksheetFile(TSheetContext& context, const QString& path)
+{
+    TDecodedWorksheet decoded = DecodeWorksheetFile(path.toStdString());
+    return AddDecoded(context, decoded);
 }

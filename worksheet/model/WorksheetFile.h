@@ -7,6 +7,11 @@
 #include <QStringList>
 
 #include <optional>
+#include <set>
+#include <vector>
+
+#include "LabelRec.h"
+#include "Matrix.h"
 #include <string>
 
 #include "SheetContext.h"
@@ -26,9 +31,27 @@ bool ChangedOnDisk(const TDiskStamp& stamp, const QString& path);
 // (characters outside Windows-1251 become "?"), in list order.
 QStringList TextsTheFileCannotHold(const TWorksheet& sheet);
 
-// Writes the document to `path` in one step. Throws EInOutError ("Cannot
-// create file") and leaves the file as it was on any failure.
+// Writes the bytes to `path` in one step. Throws EInOutError ("Cannot create
+// file") and leaves the file as it was on any failure, and on a cancel of the
+// long work it runs in (Cancel.h).
+void WriteFileAtomically(const std::string& bytes, const QString& path);
+// Both: the document to `path`.
 void WriteWorksheetFile(const TWorksheet& sheet, const QString& path);
+
+// A worksheet file taken apart, before any tile is made of it: safe to do on
+// any thread, and cancellable.
+struct TDecodedWorksheet {
+    std::vector<TMatrix> Matrices;
+    std::vector<TLabelRec> Labels;
+    std::set<int32_t> PlacedAtOrigin;
+    // A damaged matrix record: its message. The records before it are here.
+    std::optional<std::string> Damage;
+};
+// Throws when the file cannot be read or its container is damaged.
+TDecodedWorksheet DecodeWorksheetFile(const std::string& path);
+// Adds what was decoded to the context's document (see ReadWorksheetFile)
+// and gives the damage message, if any.
+std::optional<QString> AddDecoded(TSheetContext& context, TDecodedWorksheet& decoded);
 
 // Adds the file's labels and then its matrices to the context's document,
 // through the tile factory: a matrix without a name has it asked, one without
