@@ -1,5 +1,6 @@
 #include "Platform.h"
 
+#include "Cancel.h"
 #include "Errors.h"
 #include "MessageHandler.h"
 
@@ -33,6 +34,8 @@ bool TPlatform::Guard(const std::function<void()>& command)
         ShowApplicationError(QString::fromStdString(error.what()));
     } catch (const std::bad_alloc&) {
         ShowApplicationError(QString::fromStdString(EOutOfMemory().what()));
+    } catch (const ECancelled&) {
+        // The user cancelled long work: the command ends quietly.
     }
     return false;
 }

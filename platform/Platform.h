@@ -81,8 +81,9 @@ public:
     void ShowApplicationError(const QString& text);
 
     // Runs one user command. A run-time error ends it and is shown in the
-    // application error box; it never crosses the event loop. Returns whether
-    // the command ran to its end.
+    // application error box; it never crosses the event loop. Long work the
+    // user cancelled (ECancelled) ends it quietly. Returns whether the command
+    // ran to its end.
     bool Guard(const std::function<void()>& command);
 
     // Routes the engine's own message boxes to MessageBox (error icon).

@@ -241,6 +241,9 @@ bool QtPlatform::RunLong(const QString& what, std::function<void()> work)
         // Before the progress window shows, the user's input waits; with it,
         // only the window's own button takes any.
         QCoreApplication::processEvents(progress ? QEventLoop::AllEvents : QEventLoop::ExcludeUserInputEvents, 10);
+        // Esc and the window's close box cancel too.
+        if (progress && progress->wasCanceled())
+            job->Cancel = true;
         if (job->Cancel) {
             if (!sinceCancel.isValid())
                 sinceCancel.start();

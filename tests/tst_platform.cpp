@@ -15,11 +15,19 @@
 #include <QMessageBox>
 #include <QTemporaryDir>
 #include <QPointer>
+#include <QProgressDialog>
 #include <QPushButton>
 #include <QTimer>
 #include <QtTest>
 
+#include <atomic>
+#include <chrono>
+#include <functional>
+#include <memory>
 #include <new>
+#include <thread>
+
+#include "Cancel.h"
 
 Q_DECLARE_METATYPE(TMsgIcon)
 Q_DECLARE_METATYPE(TAnswer)
@@ -174,6 +182,10 @@ private slots:
     void withExtension();
     void qtSaveFileName_data();
     void qtSaveFileName();
+
+    void longWork_data();
+    void longWork();
+    void scriptedLongWorkCancels();
 };
 
 void TestPlatform::cleanup()
@@ -567,6 +579,125 @@ void TestPlatform::qtSaveFileName()
         QCOMPARE(QFileInfo(*got).absoluteFilePath(), QFileInfo(dir.filePath(result)).absoluteFilePath());
     // Nothing is written by the dialog.
     QCOMPARE(QDir(dir.path()).entryList(QDir::Files), QStringList{existing});
+}
+
+// Long work on the real platform: quick work shows nothing, long work shows a
+// progress window after half a second whose "Отмена" ends it at once, work
+// that does not look at its flag is left to finish on its own, and an error
+// comes back to the caller.
+void TestPlatform::longWork_data()
+{
+    QTest::addColumn<QString>("work");   // quick, polls, ignores, throws
+    QTest::addColumn<bool>("cancel");    // click "Отмена" once the window shows
+    QTest::addColumn<bool>("finished");
+    QTest::addColumn<bool>("shown");
+    QTest::newRow("quick work") << "quick" << false << true << false;
+    QTest::newRow("long work to its end") << "long" << false << true << true;
+    QTest::newRow("long work cancelled") << "polls" << true << false << true;
+    QTest::newRow("a call that cannot be stopped, cancelled") << "ignores" << true << false << true;
+    QTest::newRow("an error") << "throws" << false << true << false;
+}
+
+void TestPlatform::longWork()
+{
+    QFETCH(QString, work);
+    QFETCH(bool, cancel);
+    QFETCH(bool, finished);
+    QFETCH(bool, shown);
+    QtPlatform platform;
+    // The work owns what it touches: a cancelled one may still be running.
+    auto ended = std::make_shared<std::atomic<bool>>(false);
+    std::function<void()> job;
+    if (work == QLatin1String("quick"))
+        job = [ended] { *ended = true; };
+    else if (work == QLatin1String("long"))
+        job = [ended] {
+            std::this_thread::sleep_for(std::chrono::milliseconds(800));
+            *ended = true;
+        };
+    else if (work == QLatin1String("polls"))
+        job = [ended] {
+            for (;;) {
+                CheckCancel();
+                std::this_thread::sleep_for(std::chrono::milliseconds(2));
+            }
+        };
+    else if (work == QLatin1String("ignores"))
+        job = [ended] {
+            std::this_thread::sleep_for(std::chrono::milliseconds(1500));
+            *ended = true;
+        };
+    else
+        job = [] { throw ERangeError(); };
+
+    bool sawProgress = false;
+    qint64 shownAt = -1;
+    qint64 cancelledAt = -1;
+    QElapsedTimer clock;
+    clock.start();
+    QTimer watcher;
+    watcher.setInterval(20);
+    QObject::connect(&watcher, &QTimer::timeout, [&] {
+        for (QWidget* w : QApplication::topLevelWidgets()) {
+            auto* progress = qobject_cast<QProgressDialog*>(w);
+            if (!progress || !progress->isVisible())
+                continue;
+            if (!sawProgress) {
+                sawProgress = true;
+                shownAt = clock.elapsed();
+                QCOMPARE(progress->labelText(), QStringLiteral("Долгая работа"));
+            }
+            if (cancel && cancelledAt < 0) {
+                cancelledAt = clock.elapsed();
+                QPushButton* button = progress->findChild<QPushButton*>();
+                QCOMPARE(button->text(), QStringLiteral("Отмена"));
+                button->click();
+            }
+        }
+    });
+    watcher.start();
+    bool result = false;
+    if (work == QLatin1String("throws")) {
+        QVERIFY_THROWS_EXCEPTION(ERangeError, platform.RunLong(QStringLiteral("Долгая работа"), job));
+        result = true;
+    } else {
+        result = platform.RunLong(QStringLiteral("Долгая работа"), job);
+    }
+    const qint64 returnedAt = clock.elapsed();
+    watcher.stop();
+    QCOMPARE(result, finished);
+    QCOMPARE(sawProgress, shown);
+    if (shown)
+        QVERIFY2(shownAt >= QtPlatform::kProgressDelayMs - 50, qPrintable(QString::number(shownAt)));
+    if (cancel) {
+        // Cancel takes effect within 0.2 s, also for work that ignores it.
+        QVERIFY2(returnedAt - cancelledAt < 200, qPrintable(QString::number(returnedAt - cancelledAt)));
+        if (work == QLatin1String("ignores")) {
+            QVERIFY(!*ended);
+            QTRY_VERIFY_WITH_TIMEOUT(*ended, 3000);   // it ends on its own, its result dropped
+        }
+    }
+    // The busy sign is gone on every path.
+    QVERIFY(!QApplication::overrideCursor());
+}
+
+// The scripted platform runs long work at once; a queued cancel stops work
+// that looks at its flag and drops work that does not.
+void TestPlatform::scriptedLongWorkCancels()
+{
+    ScriptedPlatform platform;
+    int runs = 0;
+    QVERIFY(platform.RunLong(QStringLiteral("a"), [&] { ++runs; }));
+    platform.QueueCancel();
+    QVERIFY(!platform.RunLong(QStringLiteral("b"), [&] {
+        CheckCancel();
+        ++runs;
+    }));
+    platform.QueueCancel();
+    QVERIFY(!platform.RunLong(QStringLiteral("c"), [&] { ++runs; }));
+    QCOMPARE(runs, 2);
+    QCOMPARE(platform.LongWork(), (QStringList{"a", "b", "c"}));
+    QCOMPARE(platform.BusyDepth(), 0);
 }
 
 QTEST_MAIN(TestPlatform)
