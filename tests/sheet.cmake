@@ -1,2 +1,10 @@
 # The worksheet document without any window: records, signals, history, loading.
 add_matrices_test(tst_sheet_document SOURCES tst_sheet_document.cpp LIBS sheet platform)
+
+# A save killed at any moment leaves the old file or the new one: a child
+# process saves in a loop, and the test kills it.
+add_executable(save_child tools/save_child.cpp tools/SaveKillContent.h)
+target_link_libraries(save_child PRIVATE sheet)
+add_matrices_test(tst_save_kill SOURCES tst_save_kill.cpp tools/SaveKillContent.h LIBS sheet)
+target_compile_definitions(tst_save_kill PRIVATE SAVE_CHILD="$<TARGET_FILE:save_child>")
+add_dependencies(tst_save_kill save_child)
