@@ -6,3 +6,7 @@ target_link_libraries(bench_gui PRIVATE worksheet platform matrix Qt6::Widgets)
 # Opening worksheets of many small tiles, to the first paint.
 add_executable(bench_tiles bench_tiles.cpp)
 target_link_libraries(bench_tiles PRIVATE worksheet sheet platform Qt6::Widgets)
+
+# Hostile files and cancelled work against time and memory.
+add_executable(bench_hostile bench_hostile.cpp)
+target_link_libraries(bench_hostile PRIVATE worksheet sheet platform Qt6::Widgets)
