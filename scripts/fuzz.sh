@@ -1,7 +1,9 @@
 #!/usr/bin/env bash
 # Fuzzes the worksheet-file readers with libFuzzer under AddressSanitizer and
 # UndefinedBehaviorSanitizer.
-#   scripts/fuzz.sh [seconds]      (default 60)
+#   scripts/fuzz.sh [seconds] [file|window]      (default 60 file)
+# "file" feeds the file layer alone; "window" opens each input in a real
+# worksheet window on the offscreen platform, so that its tiles are built.
 # Builds into build-fuzz/ with clang++-14, runs on a copy of tests/fuzz/corpus
 # (the seeds stay small), and copies every crashing input into
 # tests/fuzz/crashes/, where the replay test runs it from then on.
@@ -9,6 +11,7 @@ set -euo pipefail
 
 ROOT="$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)"
 SECONDS_TO_RUN="${1:-60}"
+TARGET="fuzz_worksheet_${2:-file}"
 BUILD="$ROOT/build-fuzz"
 WORK="$BUILD/run"
 CXX="${CXX_FUZZ:-clang++-14}"
@@ -20,17 +23,21 @@ FLAGS="-g -O1 -fno-omit-frame-pointer -fsanitize=fuzzer-no-link,address,undefine
 cmake -S "$ROOT" -B "$BUILD" -DCMAKE_BUILD_TYPE=RelWithDebInfo -DCMAKE_CXX_COMPILER="$CXX" \
       -DCMAKE_CXX_FLAGS="$FLAGS" -DCMAKE_EXE_LINKER_FLAGS="-fsanitize=address,undefined" \
       -DMATRICES_FUZZ=ON >/dev/null
-cmake --build "$BUILD" --target fuzz_worksheet_file -j"$JOBS"
+cmake --build "$BUILD" --target "$TARGET" -j"$JOBS"
 
 rm -rf "$WORK"
 mkdir -p "$WORK/corpus" "$WORK/artifacts"
 cp "$ROOT"/tests/fuzz/corpus/* "$WORK/corpus/"
 
 status=0
-ASAN_OPTIONS="detect_leaks=1" \
+# Qt keeps caches (fonts, styles) for the process's life: the window target
+# is checked for memory errors, not for what Qt never frees.
+LEAKS=1
+[[ "$TARGET" == fuzz_worksheet_window ]] && LEAKS=0
+ASAN_OPTIONS="detect_leaks=$LEAKS" \
 UBSAN_OPTIONS="print_stacktrace=1:halt_on_error=1" \
-"$BUILD/tests/fuzz_worksheet_file" "$WORK/corpus" \
-    -max_total_time="$SECONDS_TO_RUN" -max_len=4096 -timeout=20 \
+QT_QPA_PLATFORM=offscreen "$BUILD/tests/$TARGET" "$WORK/corpus" \
+    -max_total_time="$SECONDS_TO_RUN" -max_len=4096 -timeout=20 -detect_leaks="$LEAKS" \
     -artifact_prefix="$WORK/artifacts/" -print_final_stats=1 || status=$?
 
 shopt -s nullglob

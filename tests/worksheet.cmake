@@ -6,6 +6,21 @@ foreach(name tst_worksheet_window tst_worksheet_tiles tst_worksheet_labels tst_w
     LIBS worksheet platform matrix Qt6::Widgets Qt6::Test)
 endforeach()
 
+# Every seed and crash of the window fuzzer runs again through a real window.
+add_executable(fuzz_worksheet_window_replay fuzz/replay_main.cpp fuzz/fuzz_worksheet_window.cpp)
+target_link_libraries(fuzz_worksheet_window_replay PRIVATE worksheet platform)
+set_target_properties(fuzz_worksheet_window_replay PROPERTIES
+  MATRICES_TEST_ARGS "${CMAKE_CURRENT_SOURCE_DIR}/fuzz/corpus;${CMAKE_CURRENT_SOURCE_DIR}/fuzz/crashes")
+add_test(NAME fuzz_worksheet_window_replay
+         COMMAND fuzz_worksheet_window_replay ${CMAKE_CURRENT_SOURCE_DIR}/fuzz/corpus
+                 ${CMAKE_CURRENT_SOURCE_DIR}/fuzz/crashes)
+set_tests_properties(fuzz_worksheet_window_replay PROPERTIES ENVIRONMENT "QT_QPA_PLATFORM=offscreen")
+if(MATRICES_FUZZ)
+  add_executable(fuzz_worksheet_window fuzz/fuzz_worksheet_window.cpp)
+  target_link_libraries(fuzz_worksheet_window PRIVATE worksheet platform)
+  target_link_options(fuzz_worksheet_window PRIVATE -fsanitize=fuzzer)
+endif()
+
 # Undo and redo of every change to a worksheet.
 add_matrices_test(tst_worksheet_undo SOURCES tst_worksheet_undo.cpp TileMenuFixture.h WorksheetFixture.h
   LIBS worksheet platform matrix Qt6::Widgets Qt6::Test)
