@@ -29,6 +29,9 @@ QVariant THelpWindow::loadResource(int type, const QUrl& name)
     QString html = QString::fromUtf8(resource.toByteArray());
     html.replace(QStringLiteral("@DETERMINANT_LIMIT@"), QString::number(kExpansionDeterminantLimit));
     html.replace(QStringLiteral("@INVERSE_LIMIT@"), QString::number(kExpansionInverseLimit));
+    html.replace(QStringLiteral("@MAX_ROWS@"), QString::number(kMaxRows));
+    html.replace(QStringLiteral("@MAX_COLUMNS@"), QString::number(kMaxColumns));
+    html.replace(QStringLiteral("@MAX_EMPTY@"), QString::number(kMaxEmptyLines));
     return html;
 }
 
