@@ -3,6 +3,7 @@
 
 #include <algorithm>
 #include <chrono>
+#include <cmath>
 #include <functional>
 #include <random>
 
@@ -31,6 +32,20 @@ inline TMatrix RandomMatrix(int cols, int rows, unsigned seed, double bound = 10
     for (auto& column : m.Data.Items)
         for (double& v : column)
             v = value(random);
+    return m;
+}
+
+// Magnitudes spread over 2^-30 .. 2^30: longer integers for the exact arithmetic.
+inline TMatrix WideMatrix(int n, unsigned seed)
+{
+    std::mt19937_64 random(seed);
+    std::uniform_real_distribution<double> mantissa(-1.0, 1.0);
+    std::uniform_int_distribution<int> exponent(-30, 30);
+    TMatrix m;
+    m.SetSize(n, n);
+    for (auto& column : m.Data.Items)
+        for (double& v : column)
+            v = std::ldexp(mantissa(random), exponent(random));
     return m;
 }
 

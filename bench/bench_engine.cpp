@@ -23,20 +23,6 @@ namespace {
 
 using TColumns = std::vector<std::vector<double>>;
 
-// Magnitudes spread over 2^-30 .. 2^30: longer integers for the exact arithmetic.
-TMatrix WideMatrix(int n, unsigned seed)
-{
-    std::mt19937_64 random(seed);
-    std::uniform_real_distribution<double> mantissa(-1.0, 1.0);
-    std::uniform_int_distribution<int> exponent(-30, 30);
-    TMatrix m;
-    m.SetSize(n, n);
-    for (auto& column : m.Data.Items)
-        for (double& v : column)
-            v = std::ldexp(mantissa(random), exponent(random));
-    return m;
-}
-
 // The plain n! recursion along the first column, without allocations, as the reference.
 double PlainDeterminant(const TColumns& a, int column, std::vector<int>& rows)
 {

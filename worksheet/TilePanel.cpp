@@ -1,6 +1,7 @@
 #include "TilePanel.h"
 
 #include <QMouseEvent>
+#include <QPainter>
 
 TTilePanel::TTilePanel(QWidget* parent) : QFrame(parent)
 {
@@ -24,9 +25,20 @@ void TTilePanel::SetTitle(const QString& title)
     label_->adjustSize();
 }
 
+void TTilePanel::paintEvent(QPaintEvent* event)
+{
+    QFrame::paintEvent(event);
+    // The whole name strip is marked, not only the name's own box.
+    if (current_) {
+        QPainter painter(this);
+        painter.fillRect(QRect(1, 1, width() - 2, 15), palette().brush(QPalette::Highlight));
+    }
+}
+
 void TTilePanel::SetCurrent(bool current)
 {
     current_ = current;
+    update();
     if (!label_)
         return;
     label_->setBackgroundRole(current ? QPalette::Highlight : QPalette::Window);
