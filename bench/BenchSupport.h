@@ -4,6 +4,8 @@
 #include <algorithm>
 #include <chrono>
 #include <cmath>
+#include <fstream>
+#include <string>
 #include <functional>
 #include <random>
 
@@ -20,6 +22,28 @@ inline double BestSeconds(const std::function<void()>& work, int runs = 1)
         best = std::min(best, took.count());
     }
     return best;
+}
+
+// The process's resident and peak resident memory in MiB, where the system
+// tells them (0 elsewhere).
+struct TProcessMemory {
+    double Resident = 0;
+    double Peak = 0;
+};
+inline TProcessMemory ProcessMemory()
+{
+    TProcessMemory m;
+#ifdef __linux__
+    std::ifstream status("/proc/self/status");
+    std::string line;
+    while (std::getline(status, line)) {
+        if (line.rfind("VmRSS:", 0) == 0)
+            m.Resident = std::stod(line.substr(6)) / 1024;
+        else if (line.rfind("VmHWM:", 0) == 0)
+            m.Peak = std::stod(line.substr(6)) / 1024;
+    }
+#endif
+    return m;
 }
 
 // Uniform elements in (-bound, bound), the same for the same seed.

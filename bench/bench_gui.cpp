@@ -29,32 +29,10 @@
 
 namespace {
 
-// Resident and peak resident memory in MiB, where the system tells them.
-struct TMemory {
-    double Rss = 0;
-    double Peak = 0;
-};
-
-TMemory Memory()
-{
-    TMemory m;
-#ifdef __linux__
-    std::ifstream status("/proc/self/status");
-    std::string line;
-    while (std::getline(status, line)) {
-        if (line.rfind("VmRSS:", 0) == 0)
-            m.Rss = std::stod(line.substr(6)) / 1024;
-        else if (line.rfind("VmHWM:", 0) == 0)
-            m.Peak = std::stod(line.substr(6)) / 1024;
-    }
-#endif
-    return m;
-}
-
-void Report(const char* what, int n, double seconds, TMemory before, TMemory after)
+void Report(const char* what, int n, double seconds, TProcessMemory before, TProcessMemory after)
 {
     std::printf("%-32s %5d x %-5d %8.3f s   +%7.1f MiB resident, +%7.1f MiB peak\n", what, n, n, seconds,
-                after.Rss - before.Rss, after.Peak - before.Peak);
+                after.Resident - before.Resident, after.Peak - before.Peak);
 }
 
 // Copies a file through one buffer of its size with the standard library:
@@ -136,34 +114,34 @@ int main(int argc, char** argv)
 
     const TMatrix source = LargeTestMatrix(n);
 
-    TMemory before = Memory();
+    TProcessMemory before = ProcessMemory();
     QElapsedTimer timer;
     timer.start();
     sheet->AddMatrixTile(&source, QString(), false);
     QCoreApplication::processEvents();   // the first paint of the visible cells
     double seconds = timer.nsecsElapsed() / 1e9;
-    Report("AddMatrixTile + ShowInGrid", n, seconds, before, Memory());
+    Report("AddMatrixTile + ShowInGrid", n, seconds, before, ProcessMemory());
 
     TTilePanel* panel = sheet->Tile(0);
     TMatrixGrid* grid = panel->Grid();
     TMatrix* tileMatrix = sheet->MatrixList[0].Object;
 
-    before = Memory();
+    before = ProcessMemory();
     timer.restart();
     ShowInGrid(*tileMatrix, grid);
     QCoreApplication::processEvents();
     seconds = timer.nsecsElapsed() / 1e9;
-    Report("ShowInGrid again", n, seconds, before, Memory());
+    Report("ShowInGrid again", n, seconds, before, ProcessMemory());
 
     // Only typed cells are read back: a row of them, the rest untouched.
     for (int c = 0; c < n; ++c)
         grid->Cells()->SetCellText(c, 0, QStringLiteral("1,5"));
     const double untouched = tileMatrix->Data.Items[n - 1][n - 1];
-    before = Memory();
+    before = ProcessMemory();
     timer.restart();
     ReadFromGrid(*tileMatrix, grid);
     seconds = timer.nsecsElapsed() / 1e9;
-    Report("ReadFromGrid, 1000 typed cells", n, seconds, before, Memory());
+    Report("ReadFromGrid, 1000 typed cells", n, seconds, before, ProcessMemory());
     std::printf("typed cells read: %s; an untouched element kept bit for bit: %s\n",
                 tileMatrix->Data.Items[n - 1][0] == 1.5 ? "yes" : "NO",
                 tileMatrix->Data.Items[n - 1][n - 1] == untouched ? "yes" : "NO");

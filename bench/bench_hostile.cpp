@@ -27,19 +27,6 @@
 
 namespace {
 
-double PeakMiB()
-{
-    double peak = 0;
-#ifdef __linux__
-    std::ifstream status("/proc/self/status");
-    std::string line;
-    while (std::getline(status, line))
-        if (line.rfind("VmHWM:", 0) == 0)
-            peak = std::stod(line.substr(6)) / 1024;
-#endif
-    return peak;
-}
-
 std::string Le32(int32_t v)
 {
     std::string b(4, '\0');
@@ -97,7 +84,7 @@ int main(int argc, char** argv)
         file.close();
         TForm1* sheet = TForm1::CreateWorksheet(&area, QString(), platform, {});
         platform.ClearLog();
-        const double before = PeakMiB();
+        const double before = ProcessMemory().Peak;
         std::optional<QString> damage;
         const double seconds = BestSeconds([&] {
             sheet->Guarded([&] { damage = sheet->LoadWorksheet(path); });
@@ -105,7 +92,7 @@ int main(int argc, char** argv)
         });
         const std::string outcome = std::to_string(sheet->MatrixList.Count()) + " tiles"
                                     + (damage ? ", refused: …" + damage->right(60).toStdString() : std::string());
-        Line(c.What, seconds, PeakMiB() - before, outcome);
+        Line(c.What, seconds, ProcessMemory().Peak - before, outcome);
         delete sheet->parentWidget();
         QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     }
@@ -120,10 +107,10 @@ int main(int argc, char** argv)
                 out << tabs;
             out << "\n1\n";
         }
-        const double before = PeakMiB();
+        const double before = ProcessMemory().Peak;
         TMatrix m;
         const double seconds = BestSeconds([&] { m.LoadFromText(path); });
-        Line("text import, 60 million tabs", seconds, PeakMiB() - before,
+        Line("text import, 60 million tabs", seconds, ProcessMemory().Peak - before,
              m.HasError(false) ? "refused: " + m.ErrorText.substr(0, 40) + "..." : "READ");
     }
 

@@ -25,19 +25,6 @@
 
 namespace {
 
-double ResidentMiB()
-{
-    double rss = 0;
-#ifdef __linux__
-    std::ifstream status("/proc/self/status");
-    std::string line;
-    while (std::getline(status, line))
-        if (line.rfind("VmRSS:", 0) == 0)
-            rss = std::stod(line.substr(6)) / 1024;
-#endif
-    return rss;
-}
-
 // A worksheet file of `count` named 10 x 10 tiles laid out in rows.
 void WriteTiles(const QString& path, int count)
 {
@@ -83,7 +70,7 @@ int main(int argc, char** argv)
         area.resize(1000, 700);
         area.show();
         QCoreApplication::processEvents();
-        const double before = ResidentMiB();
+        const double before = ProcessMemory().Resident;
         const std::clock_t cpuStart = std::clock();
         QElapsedTimer timer;
         timer.start();
@@ -91,7 +78,7 @@ int main(int argc, char** argv)
         QCoreApplication::processEvents();   // the first paint
         const double wall = timer.nsecsElapsed() / 1e9;
         const double cpu = double(std::clock() - cpuStart) / CLOCKS_PER_SEC;
-        const double perTile = (ResidentMiB() - before) * 1024 / count;
+        const double perTile = (ProcessMemory().Resident - before) * 1024 / count;
         std::printf("%-34s %6d %8.3f s %8.3f s %8.1f KiB %10.4f s%s\n", "open worksheet, to the first paint", count,
                     wall, cpu, perTile, read, sheet->MatrixList.Count() == count ? "" : "  TILES MISSING");
         delete sheet->parentWidget();

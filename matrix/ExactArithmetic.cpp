@@ -190,21 +190,31 @@ TExactStatus RoundAll(const fmpz_mat_t num, const fmpz_t den, const std::vector<
     return TExactStatus::Ok;
 }
 
-} // namespace
-
-TExactStatus ExactDeterminantOf(const TColumns& a, double& determinant)
+// The determinant of the square matrix `a` exactly, as det * 2^shift with an
+// integer det. False when an element is not finite.
+bool ScaledDeterminant(const TColumns& a, fmpz_t det, slong& shift)
 {
     const slong n = slong(a.size());
     TFmpzMat z(n, n);
     std::vector<slong> scale;
     if (!ToIntegers(a, n, z.v, scale))
-        return TExactStatus::NotFinite;
+        return false;
     // det(A) = det(A S) / det(S), and det(S) is 2 to the sum of the scales.
-    slong shift = 0;
+    shift = 0;
     for (slong s : scale)
         shift -= s;
+    fmpz_mat_det(det, z.v);
+    return true;
+}
+
+} // namespace
+
+TExactStatus ExactDeterminantOf(const TColumns& a, double& determinant)
+{
     TFmpz det;
-    fmpz_mat_det(det.v, z.v);
+    slong shift = 0;
+    if (!ScaledDeterminant(a, det.v, shift))
+        return TExactStatus::NotFinite;
     TFmpz one;
     fmpz_one(one.v);
     return RoundToDouble(det.v, one.v, shift, determinant);
@@ -212,29 +222,20 @@ TExactStatus ExactDeterminantOf(const TColumns& a, double& determinant)
 
 TExactStatus ExactSingularityOf(const TColumns& a, bool& singular)
 {
-    const slong n = slong(a.size());
-    TFmpzMat z(n, n);
-    std::vector<slong> scale;
-    if (!ToIntegers(a, n, z.v, scale))
-        return TExactStatus::NotFinite;
     TFmpz det;
-    fmpz_mat_det(det.v, z.v);
+    slong shift = 0;
+    if (!ScaledDeterminant(a, det.v, shift))
+        return TExactStatus::NotFinite;
     singular = fmpz_is_zero(det.v);
     return TExactStatus::Ok;
 }
 
 TExactStatus ExactDeterminantTextOf(const TColumns& a, int digits, std::string& text)
 {
-    const slong n = slong(a.size());
-    TFmpzMat z(n, n);
-    std::vector<slong> scale;
-    if (!ToIntegers(a, n, z.v, scale))
-        return TExactStatus::NotFinite;
-    slong shift = 0;
-    for (slong s : scale)
-        shift -= s;
     TFmpz det;
-    fmpz_mat_det(det.v, z.v);
+    slong shift = 0;
+    if (!ScaledDeterminant(a, det.v, shift))
+        return TExactStatus::NotFinite;
     if (fmpz_is_zero(det.v)) {
         text = "0";
         return TExactStatus::Ok;

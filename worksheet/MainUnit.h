@@ -41,7 +41,7 @@ enum class TAnswer;
 
 using TMatrixPicker = std::function<TMatrix*(TForm1& sheet, const QString& prompt)>;
 
-// The spec'd string list of a worksheet's labels: each entry is a label's
+// The string list of a worksheet's labels: each entry is a label's
 // text with its panel, in list order.
 class TLabelList {
 public:
@@ -55,23 +55,8 @@ public:
     Entry operator[](int i) const;
     int IndexOfObject(const QWidget* object) const;
 
-    class Iterator {
-    public:
-        Iterator(const TLabelList& list, int index) : list_(list), index_(index) {}
-        Entry operator*() const { return list_[index_]; }
-        Iterator& operator++()
-        {
-            ++index_;
-            return *this;
-        }
-        bool operator!=(const Iterator& other) const { return index_ != other.index_; }
-
-    private:
-        const TLabelList& list_;
-        int index_;
-    };
-    Iterator begin() const { return {*this, 0}; }
-    Iterator end() const { return {*this, Count()}; }
+    TIndexIterator<TLabelList> begin() const { return {*this, 0}; }
+    TIndexIterator<TLabelList> end() const { return {*this, Count()}; }
 
 private:
     const TForm1& form_;

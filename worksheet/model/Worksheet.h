@@ -95,7 +95,25 @@ private:
     uint64_t topLayer_ = 0;
 };
 
-// The spec'd string list of a worksheet's matrices: each entry is the
+// Walks a list view by index, handing out its entries by value: the views
+// below and the window's list of labels.
+template <class List> class TIndexIterator {
+public:
+    TIndexIterator(const List& list, int index) : list_(list), index_(index) {}
+    auto operator*() const { return list_[index_]; }
+    TIndexIterator& operator++()
+    {
+        ++index_;
+        return *this;
+    }
+    bool operator!=(const TIndexIterator& other) const { return index_ != other.index_; }
+
+private:
+    const List& list_;
+    int index_;
+};
+
+// The string list of a worksheet's matrices: each entry is the
 // tile's list string with its matrix, in list order. A view over the
 // document, so that both can never disagree.
 class TMatrixList {
@@ -111,23 +129,8 @@ public:
     Entry operator[](int i) const { return {sheet_.Tile(i).ListString, &sheet_.MatrixOf(i)}; }
     int IndexOfObject(const TMatrix* object) const { return sheet_.IndexOfMatrix(object); }
 
-    class Iterator {
-    public:
-        Iterator(const TMatrixList& list, int index) : list_(list), index_(index) {}
-        Entry operator*() const { return list_[index_]; }
-        Iterator& operator++()
-        {
-            ++index_;
-            return *this;
-        }
-        bool operator!=(const Iterator& other) const { return index_ != other.index_; }
-
-    private:
-        const TMatrixList& list_;
-        int index_;
-    };
-    Iterator begin() const { return {*this, 0}; }
-    Iterator end() const { return {*this, Count()}; }
+    TIndexIterator<TMatrixList> begin() const { return {*this, 0}; }
+    TIndexIterator<TMatrixList> end() const { return {*this, Count()}; }
 
 private:
     TWorksheet& sheet_;
