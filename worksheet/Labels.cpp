@@ -50,7 +50,7 @@ void TForm1::ShowLabel(TPressLabel* label, const TLabelRecord& record)
         return;
     label->setText(record.Text);
     label->resize(LabelSize(record.Text));
-    label->move(record.Pos);
+    label->move(ShownPosition(record.Pos));
 }
 
 void TForm1::AddTextLabel(bool atCursor, const QString& text)

@@ -6,6 +6,7 @@
 #include <QScrollArea>
 
 #include <algorithm>
+#include <cstdint>
 
 #include "DroppedFiles.h"
 
@@ -26,6 +27,12 @@ void AnswerDrag(QDragMoveEvent* event)
         event->ignore();
 }
 } // namespace
+
+QPoint ShownPosition(QPoint stored)
+{
+    const auto shown = [](int v) { return std::clamp(v, -QWIDGETSIZE_MAX, QWIDGETSIZE_MAX); };
+    return {shown(stored.x()), shown(stored.y())};
+}
 
 TSurface::TSurface(QScrollArea* area) : QWidget(area), area_(area)
 {
@@ -80,7 +87,12 @@ bool TSurface::eventFilter(QObject* watched, QEvent* event)
 void TSurface::Fit()
 {
     const QRect items = childrenRect();
-    const QSize needed(std::max(items.right() + 1, 0), std::max(items.bottom() + 1, 0));
+    // A tile stored far out (a file may say anything) is reached no further
+    // than a widget can grow.
+    const auto reach = [](int start, int extent) {
+        return int(std::clamp<int64_t>(int64_t(start) + extent, 0, QWIDGETSIZE_MAX));
+    };
+    const QSize needed(reach(items.x(), items.width()), reach(items.y(), items.height()));
     if (minimumSize() == needed)
         return;
     setMinimumSize(needed);

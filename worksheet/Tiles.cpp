@@ -123,7 +123,7 @@ void TForm1::ShowTile(TTilePanel* tile, const TTileRecord& record, TParts parts)
         grid->setStatusTip(record.Hint);
     }
     if (parts.testFlag(TPart::Place)) {
-        tile->move(record.Pos);
+        tile->move(ShownPosition(record.Pos));
         PlaceInStack(tile, record.Layer);
     }
 }
