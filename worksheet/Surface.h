@@ -9,6 +9,7 @@ QPoint ShownPosition(QPoint stored);
 // It takes matrix text files dropped on it; any other drag goes on to the
 // frame around the worksheet.
 
+#include <QPoint>
 #include <QWidget>
 
 class QScrollArea;
