@@ -1,9 +1,4 @@
 #pragma once
-// Where a widget may stand: a stored position beyond what a widget can reach
-// (a file may say anything) shows at the edge of that reach, and the record
-// keeps its own.
-QPoint ShownPosition(QPoint stored);
-
 // The worksheet's surface inside a scroll area: it grows to cover every tile
 // and label on it, so scroll bars appear when one lies beyond the visible part.
 // It takes matrix text files dropped on it; any other drag goes on to the
@@ -13,6 +8,11 @@ QPoint ShownPosition(QPoint stored);
 #include <QWidget>
 
 class QScrollArea;
+
+// Where a widget may stand: a stored position beyond what a widget can reach
+// (a file may say anything) shows at the edge of that reach, and the record
+// keeps its own.
+QPoint ShownPosition(QPoint stored);
 
 class TSurface : public QWidget {
     Q_OBJECT
