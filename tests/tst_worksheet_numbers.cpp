@@ -3,12 +3,14 @@
 // new tiles land in view on free room, and an exactly singular matrix never
 // gets an "inverse".
 
+#include <QClipboard>
 #include <QContextMenuEvent>
 #include <QHeaderView>
 #include <QImage>
 #include <QMenu>
 #include <QScrollArea>
 
+#include <bit>
 #include <cmath>
 
 #include "ClipboardText.h"
@@ -169,6 +171,50 @@ private slots:
         QCOMPARE(Rendered(b->Grid()), marked);
         f.Trigger("N6");
         QCOMPARE(f.platform.Messages().back().Text, QStringLiteral("Алгебраическое дополнение равно -3"));
+    }
+
+    // Edit mode changes only what was typed or pasted: every other element
+    // keeps its double bit for bit, whatever the grid showed.
+    void untypedElementsKeepTheirBits_data()
+    {
+        QTest::addColumn<QString>("sequence");
+        QTest::addColumn<QList<int>>("changed");   // indices of the elements typed, column after column
+        QTest::newRow("nothing typed") << "save" << QList<int>{};
+        QTest::newRow("one cell typed") << "type" << QList<int>{1};
+        QTest::newRow("resize larger") << "resize" << QList<int>{};
+        QTest::newRow("paste into cells") << "paste" << QList<int>{2, 3};
+    }
+    void untypedElementsKeepTheirBits()
+    {
+        QFETCH(QString, sequence);
+        QFETCH(QList<int>, changed);
+        const Values start{1.0 / 3, 1234567.891, -2.0 / 7, 4.76e-21};
+        TTilePanel* tile = f.AddFocused(TWorksheetFixture::Make(QStringLiteral("A"), 2, 2, start));
+        TMatrixGrid* g = tile->Grid();
+        f.Trigger("N2");
+        if (sequence == QLatin1String("type"))
+            g->Cells()->SetCellText(0, 1, QStringLiteral("5"));
+        if (sequence == QLatin1String("resize")) {
+            f.platform.QueueInput(QStringLiteral("3"));
+            f.platform.QueueInput(QStringLiteral("3"));
+            f.Trigger("N1");
+        }
+        if (sequence == QLatin1String("paste")) {
+            QGuiApplication::clipboard()->setText(QStringLiteral("8\n9\n"));
+            g->setCurrentIndex(g->model()->index(0, 1));
+            f.Trigger("PasteMatrix");
+        }
+        f.Trigger("C1");
+        const TSimpMatrix& data = f.MatrixOf(tile).Data;
+        for (int k = 0; k < start.size(); ++k) {
+            if (changed.contains(k))
+                continue;
+            QCOMPARE(std::bit_cast<quint64>(data.Items[size_t(k / 2)][size_t(k % 2)]), std::bit_cast<quint64>(start[k]));
+        }
+        if (sequence == QLatin1String("type"))
+            QCOMPARE(data.Items[0][1], 5.0);
+        if (sequence == QLatin1String("paste"))
+            QCOMPARE(data.Items[1][0], 8.0);
     }
 
     void freeRoom_data()
