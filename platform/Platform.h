@@ -76,6 +76,8 @@ public:
     // scripted one, so tests never touch the user's own.
     virtual QVariant Setting(const QString& key, const QVariant& fallback) = 0;
     virtual void SetSetting(const QString& key, const QVariant& value) = 0;
+    // The folder of the user's state that is no document (autosaved copies).
+    virtual QString StateFolder() = 0;
 
     // The application's standard error box: title "Матрицы", error icon, OK.
     void ShowApplicationError(const QString& text);

@@ -13,6 +13,7 @@
 #include <QProgressDialog>
 #include <QPushButton>
 #include <QSettings>
+#include <QStandardPaths>
 #include <QStringList>
 
 #include <algorithm>
@@ -79,6 +80,8 @@ void QtPlatform::MessageBox(const QString& text, const QString& caption, TMsgIco
     const auto qtIcon = icon == TMsgIcon::Error ? QMessageBox::Critical : QMessageBox::Information;
     QMessageBox box(qtIcon, caption, text, QMessageBox::Ok, DialogParent());
     box.button(QMessageBox::Ok)->setText(QStringLiteral("ОК"));
+    // A result is there to be copied: its text can be selected and taken with Ctrl+C.
+    box.setTextInteractionFlags(Qt::TextSelectableByMouse | Qt::TextSelectableByKeyboard);
     box.exec();
 }
 
@@ -188,6 +191,11 @@ void QtPlatform::EndBusy()
 QVariant QtPlatform::Setting(const QString& key, const QVariant& fallback)
 {
     return QSettings(QStringLiteral("matrices"), QStringLiteral("matrices")).value(key, fallback);
+}
+
+QString QtPlatform::StateFolder()
+{
+    return QStandardPaths::writableLocation(QStandardPaths::AppLocalDataLocation);
 }
 
 void QtPlatform::SetSetting(const QString& key, const QVariant& value)

@@ -24,6 +24,7 @@ public:
     static constexpr int kProgressDelayMs = 500;
     QVariant Setting(const QString& key, const QVariant& fallback) override;
     void SetSetting(const QString& key, const QVariant& value) override;
+    QString StateFolder() override;
 
     // The input box as InputBox shows it: wide enough for its prompt and
     // kInputVisibleChars characters of answer, plain buttons.

@@ -8,6 +8,7 @@
 
 #include <QDialog>
 #include <QHash>
+#include <QTemporaryDir>
 #include <QStringList>
 
 #include <deque>
@@ -92,6 +93,9 @@ public:
     const QStringList& LongWork() const { return longWork_; }
     QVariant Setting(const QString& key, const QVariant& fallback) override { return settings_.value(key, fallback); }
     void SetSetting(const QString& key, const QVariant& value) override { settings_.insert(key, value); }
+    // A folder of its own, gone with the platform, unless a test names one.
+    QString StateFolder() override { return stateFolder_.isEmpty() ? ownState_.path() : stateFolder_; }
+    void SetStateFolder(const QString& folder) { stateFolder_ = folder; }
 
 private:
     [[noreturn]] void Fail(const QString& what);
@@ -111,6 +115,8 @@ private:
     int busyPeriods_ = 0;
     int busyDepth_ = 0;
     QHash<QString, QVariant> settings_;
+    QTemporaryDir ownState_;
+    QString stateFolder_;
     int cancels_ = 0;
     QStringList longWork_;
 };

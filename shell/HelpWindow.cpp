@@ -3,6 +3,7 @@
 #include "MDIMain.h"
 #include "Matrix.h"
 
+#include <QKeyEvent>
 #include <QTextDocument>
 #include <QUrl>
 
@@ -33,6 +34,16 @@ QVariant THelpWindow::loadResource(int type, const QUrl& name)
     html.replace(QStringLiteral("@MAX_COLUMNS@"), QString::number(kMaxColumns));
     html.replace(QStringLiteral("@MAX_EMPTY@"), QString::number(kMaxEmptyLines));
     return html;
+}
+
+void THelpWindow::keyPressEvent(QKeyEvent* event)
+{
+    if (event->key() == Qt::Key_Escape && event->modifiers() == Qt::NoModifier) {
+        event->accept();
+        close();
+        return;
+    }
+    QTextBrowser::keyPressEvent(event);
 }
 
 THelpWindow* THelpWindow::Open(QWidget* owner)

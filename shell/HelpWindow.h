@@ -13,6 +13,8 @@ public:
 
 protected:
     QVariant loadResource(int type, const QUrl& name) override;
+    // Esc closes it, as it closes any window one only reads.
+    void keyPressEvent(QKeyEvent* event) override;
 
 private:
     explicit THelpWindow(QWidget* owner);

@@ -4,6 +4,8 @@
 #include "MatrListUnit.h"
 #include "MenuTable.h"
 #include "NumberFormat.h"
+#include "Texts.h"
+#include "WorksheetFile.h"
 
 #include <QAction>
 #include <QCloseEvent>
@@ -12,7 +14,11 @@
 #include <QMenu>
 #include <QMenuBar>
 #include <QShowEvent>
+#include <QLocale>
+#include <QShortcut>
 #include <QWindow>
+
+#include <chrono>
 
 #include <algorithm>
 
@@ -21,14 +27,27 @@ namespace {
 using TFrameHandler = void (TForm3::*)();
 
 // MainMenu1. Its menus sit behind the worksheet's "Файл" when menus merge.
+// "&" lets Alt and the letter open a menu; the captions show without it.
+// Items after a separator are our additions to the designed ones.
 const TMenuRow<TFrameHandler> MainMenu1Items[] = {
-    {"N1",  nullptr, "Окно",        "", nullptr},
-    {"N2",  "N1",    "Новое окно",  "", &TForm3::N2Click},
-    {"N6",  "N1",    "-",           "", nullptr},
-    {"N3",  "N1",    "Закрыть",     "", &TForm3::N3Click},
-    {"N4",  "N1",    "Закрыть все", "", &TForm3::N4Click},
-    {"N11", nullptr, "Справка",     "", nullptr},
-    {"N12", "N11",   "Помощь",      "", &TForm3::N12Click},
+    {"N1",  nullptr, "&Окно",        "", nullptr},
+    {"N2",  "N1",    "Новое окно",   "", &TForm3::N2Click},
+    {"N6",  "N1",    "-",            "", nullptr},
+    {"N3",  "N1",    "Закрыть",      "", &TForm3::N3Click},
+    {"N4",  "N1",    "Закрыть все",  "", &TForm3::N4Click},
+    {"ArrangeSeparator", "N1", "-",  "", nullptr},
+    {"Cascade", "N1", "Каскадом",    "", &TForm3::CascadeClick},
+    {"Tile", "N1",   "Мозаикой",     "", &TForm3::TileClick},
+    {"WindowListSeparator", "N1", "-", "", nullptr},
+    {"N11", nullptr, "&Справка",     "", nullptr},
+    {"N12", "N11",   "Помощь",       "F1", &TForm3::N12Click},
+};
+
+// Keys every desktop program answers: the first menu, closing a worksheet,
+// and the menus by their English letters, for a Latin keyboard.
+struct TFrameKey {
+    QKeySequence Keys;
+    void (TForm3::*Run)();
 };
 
 TForm1* WorksheetOf(QMdiSubWindow* window)
@@ -39,7 +58,7 @@ TForm1* WorksheetOf(QMdiSubWindow* window)
 } // namespace
 
 TForm3::TForm3(TPlatform& platform, QStringList params, QWidget* parent)
-    : QMainWindow(parent), platform_(platform), params_(std::move(params))
+    : QMainWindow(parent), platform_(platform), params_(std::move(params)), autosave_(platform.StateFolder())
 {
     setObjectName(QStringLiteral("Form3"));
     setWindowTitle(QStringLiteral("Матрицы"));
@@ -59,7 +78,28 @@ TForm3::TForm3(TPlatform& platform, QStringList params, QWidget* parent)
     });
     menuBar()->addActions(mainMenu1_->actions());
 
+    const TFrameKey keys[] = {
+        {QKeySequence(Qt::Key_F10), &TForm3::OpenFirstMenu},
+        {QKeySequence(Qt::CTRL | Qt::Key_F4), &TForm3::N3Click},
+        {QKeySequence(Qt::ALT | Qt::Key_F), &TForm3::OpenFileMenu},
+        {QKeySequence(Qt::ALT | Qt::Key_W), &TForm3::OpenWindowMenu},
+        {QKeySequence(Qt::ALT | Qt::Key_H), &TForm3::OpenHelpMenu},
+    };
+    for (const TFrameKey& key : keys) {
+        auto* shortcut = new QShortcut(key.Keys, this);
+        shortcut->setContext(Qt::WindowShortcut);
+        connect(shortcut, &QShortcut::activated, this,
+                [this, run = key.Run] { platform_.Guard([this, run] { (this->*run)(); }); });
+    }
+    // The numbered list of the open worksheets, read whenever the menu opens.
+    connect(MenuItem(QStringLiteral("N1"))->menu(), &QMenu::aboutToShow, this, &TForm3::ShowWindowList);
+
     connect(area_, &QMdiArea::subWindowActivated, this, [this] { MergeMenus(); });
+    // Modified worksheets are copied aside every few minutes.
+    autosaveTimer_.setInterval(
+        std::chrono::minutes(platform_.Setting(QStringLiteral("autosaveMinutes"), kAutosaveMinutes).toInt()));
+    connect(&autosaveTimer_, &QTimer::timeout, this, &TForm3::AutosaveNow);
+    autosaveTimer_.start();
     // The cells show as many digits as the user chose last time.
     TCellFormat::Instance().SetDigits(
         platform_.Setting(QString::fromLatin1(TForm1::kCellDigitsSetting), TCellFormat::kDefaultDigits).toInt());
@@ -92,11 +132,109 @@ void TForm3::MergeMenus()
         menuBar()->insertAction(MenuItem(QStringLiteral("N1")), fileMenu);
 }
 
-void TForm3::CreateChildForm(const QString& path)
+TForm1* TForm3::CreateChildForm(const QString& path)
 {
-    TForm1::CreateWorksheet(area_, path, platform_, [this](TForm1& sheet, const QString& prompt) {
+    TForm1* sheet = TForm1::CreateWorksheet(area_, path, platform_, [this](TForm1& sheet, const QString& prompt) {
         return TForm2::PickMatrix(platform_, prompt, sheet.MatrixList, sheet.PickedMatrix);
     });
+    // A worksheet saved, or closed on purpose, needs no autosaved copy.
+    connect(sheet, &TForm1::Saved, this, [this, sheet] { autosave_.Forget(sheet); });
+    connect(sheet, &QObject::destroyed, this, [this, sheet] { autosave_.Forget(sheet); });
+    return sheet;
+}
+
+QList<TForm1*> TForm3::Worksheets() const
+{
+    QList<TForm1*> sheets;
+    for (QMdiSubWindow* window : area_->subWindowList(QMdiArea::CreationOrder))
+        if (TForm1* sheet = WorksheetOf(window))
+            sheets << sheet;
+    return sheets;
+}
+
+void TForm3::AutosaveNow()
+{
+    autosave_.CopyModified(Worksheets());
+}
+
+void TForm3::OfferRecovery()
+{
+    for (const TRecoveryCopy& copy : TAutosave::LeftBehind(platform_.StateFolder())) {
+        const QString name = FileNamePart(copy.FileName.isEmpty() ? QStringLiteral("Новый") : copy.FileName);
+        const bool restore = platform_.Question(
+            QStringLiteral("Программа закрылась, не сохранив рабочий лист «%1». Его копия сохранена автоматически %2.\n"
+                           "Восстановить его?")
+                .arg(name, QLocale().toString(copy.Written, QLocale::ShortFormat)),
+            QStringLiteral("Восстановление"));
+        if (restore) {
+            // Back under its own name, unsaved: the copy is no file of the user's.
+            TForm1* sheet = CreateChildForm(QString());
+            if (const std::optional<QString> damage = sheet->LoadWorksheet(copy.Path))
+                platform_.ShowApplicationError(*damage);
+            sheet->FileName = copy.FileName.isEmpty() ? QStringLiteral("Новый") : copy.FileName;
+            sheet->ShowFileName(FileNamePart(sheet->FileName));
+            sheet->History().Clear();
+            sheet->Modified = true;
+        }
+        TAutosave::Discard(copy);
+    }
+}
+
+void TForm3::OpenFirstMenu()
+{
+    if (!menuBar()->actions().isEmpty())
+        OpenMenu(menuBar()->actions().constFirst());
+}
+
+void TForm3::OpenFileMenu()
+{
+    if (mergedFileMenu_)
+        OpenMenu(mergedFileMenu_);
+}
+
+void TForm3::OpenWindowMenu()
+{
+    OpenMenu(MenuItem(QStringLiteral("N1")));
+}
+
+void TForm3::OpenHelpMenu()
+{
+    OpenMenu(MenuItem(QStringLiteral("N11")));
+}
+
+void TForm3::OpenMenu(QAction* menu)
+{
+    menuBar()->setActiveAction(menu);
+}
+
+void TForm3::CascadeClick()
+{
+    area_->cascadeSubWindows();
+}
+
+void TForm3::TileClick()
+{
+    area_->tileSubWindows();
+}
+
+void TForm3::ShowWindowList()
+{
+    QMenu* menu = MenuItem(QStringLiteral("N1"))->menu();
+    for (QAction* item : windowList_)
+        menu->removeAction(item);
+    qDeleteAll(windowList_);
+    windowList_.clear();
+    const QList<QMdiSubWindow*> windows = area_->subWindowList(QMdiArea::CreationOrder);
+    for (int k = 0; k < windows.size(); ++k) {
+        QMdiSubWindow* window = windows[k];
+        auto* item = new QAction(QStringLiteral("&%1 %2").arg(k + 1).arg(window->windowTitle()), menu);
+        item->setCheckable(true);
+        item->setChecked(window == area_->activeSubWindow());
+        connect(item, &QAction::triggered, this, [this, window] { area_->setActiveSubWindow(window); });
+        menu->addAction(item);
+        windowList_ << item;
+    }
+    MenuItem(QStringLiteral("WindowListSeparator"))->setVisible(!windows.isEmpty());
 }
 
 void TForm3::showEvent(QShowEvent* event)
@@ -111,6 +249,8 @@ void TForm3::showEvent(QShowEvent* event)
         resize(753 - frame.left() - frame.right(), 557 - frame.top() - frame.bottom());
     }
     platform_.Guard([this] { FormShow(); });
+    // What a crash or a kill left unsaved last time.
+    platform_.Guard([this] { OfferRecovery(); });
 }
 
 void TForm3::FormShow()
@@ -137,19 +277,15 @@ void TForm3::N3Click()
 
 void TForm3::N4Click()
 {
-    // Qt lists the activation history oldest first; the windows are asked
-    // from the least recently used to the active one, each position once.
-    const auto byRecentUse = [this] {
-        QList<QMdiSubWindow*> windows = area_->subWindowList(QMdiArea::ActivationHistoryOrder);
-        std::reverse(windows.begin(), windows.end());
-        return windows;
-    };
-    const auto n = byRecentUse().size();
-    for (auto i = n - 1; i >= 0; --i) {
-        const QList<QMdiSubWindow*> windows = byRecentUse();
-        if (i < windows.size() && !windows[i]->isHidden())
-            windows[i]->close();
-    }
+    // Qt lists the activation history oldest first: the windows are asked
+    // from the least recently used to the active one, in the order they had
+    // when the command began (each one is brought to the front to be asked).
+    QList<QPointer<QMdiSubWindow>> windows;
+    for (QMdiSubWindow* window : area_->subWindowList(QMdiArea::ActivationHistoryOrder))
+        windows << window;
+    for (const QPointer<QMdiSubWindow>& window : windows)
+        if (window && !window->isHidden())
+            window->close();
 }
 
 void TForm3::closeEvent(QCloseEvent* event)

@@ -8,6 +8,9 @@
 #include <QMainWindow>
 #include <QPointer>
 #include <QStringList>
+#include <QTimer>
+
+#include "Autosave.h"
 
 class QAction;
 class QMdiArea;
@@ -19,7 +22,7 @@ public:
     // `params` are the command-line parameters without the program name.
     explicit TForm3(TPlatform& platform, QStringList params = {}, QWidget* parent = nullptr);
 
-    void CreateChildForm(const QString& path);
+    TForm1* CreateChildForm(const QString& path);
     void FormShow();
     // Asks every worksheet to close, as "Закрыть все" does; returns whether
     // none is left open, that is whether the frame may close.
@@ -28,6 +31,23 @@ public:
     void N3Click();
     void N4Click();
     void N12Click();   // in HelpWindow.cpp
+    // "Каскадом", "Мозаикой": the worksheets arranged.
+    void CascadeClick();
+    void TileClick();
+    // F10, and Alt with a Latin letter: a menu of the bar opens.
+    void OpenFirstMenu();
+    void OpenFileMenu();
+    void OpenWindowMenu();
+    void OpenHelpMenu();
+
+    // Every modified worksheet copied aside now (the timer does it every
+    // few minutes), and the copies a crash left offered back.
+    void AutosaveNow();
+    void OfferRecovery();
+    static constexpr int kAutosaveMinutes = 2;
+    QString AutosaveFolder() const { return autosave_.Folder(); }
+    // The worksheets, oldest first.
+    QList<TForm1*> Worksheets() const;
 
     // Files dropped on the frame (DropOnFrame.cpp): each worksheet opens in a
     // new worksheet window as the start-up file does, the first one in the
@@ -50,6 +70,8 @@ protected:
 
 private:
     void MergeMenus();
+    void OpenMenu(QAction* menu);
+    void ShowWindowList();
 
     TPlatform& platform_;
     const QStringList params_;
@@ -57,4 +79,7 @@ private:
     QMenu* mainMenu1_;                 // holds the bar's own menus: "Окно", "Справка"
     QPointer<QAction> mergedFileMenu_;
     bool shown_ = false;
+    TAutosave autosave_;
+    QTimer autosaveTimer_;
+    QList<QAction*> windowList_;   // the numbered worksheets in "Окно"
 };

@@ -1,6 +1,9 @@
 #include "MatrListUnit.h"
 
 #include "Errors.h"
+#include "Matrix.h"
+
+#include <algorithm>
 
 #include <QEvent>
 #include <QGuiApplication>
@@ -46,7 +49,7 @@ TForm2::TForm2(TPlatform& platform, TMatrix*& pickedMatrix, QWidget* parent)
     setObjectName(QStringLiteral("Form2"));
     setWindowTitle(QStringLiteral("Список матриц"));
     setFont(QFont(QStringLiteral("MS Sans Serif"), 8));
-    setFixedSize(170, 242);
+    setFixedSize(kDesignWidth, 242);
 
     Label1 = new QLabel(QStringLiteral("Label1"), this);
     Label1->setObjectName(QStringLiteral("Label1"));
@@ -90,11 +93,20 @@ void TForm2::SetPrompt(const QString& prompt)
 {
     Label1->setText(prompt);
     Label1->adjustSize();
+    // The dialog widens so that the whole prompt shows; the list and the
+    // buttons keep their places.
+    const int width = std::max(kDesignWidth, Label1->x() + Label1->width() + 8);
+    LB1->resize(LB1->width() + width - this->width(), LB1->height());
+    setFixedSize(width, height());
 }
 
 void TForm2::AddItem(const QString& name, TMatrix* matrix)
 {
     LB1->addItem(name);
+    // Which of two equal names is which: the size tells.
+    if (matrix)
+        LB1->item(LB1->count() - 1)
+            ->setToolTip(QStringLiteral("%1 × %2").arg(matrix->Data.RowCount).arg(matrix->Data.ColCount));
     objects_.push_back(matrix);
 }
 
@@ -126,11 +138,14 @@ void TForm2::Button2Click()
 
 void TForm2::keyPressEvent(QKeyEvent* event)
 {
-    // No default or cancel button: Enter and Esc do nothing here.
+    // Enter chooses, as a double-click does; Esc does nothing here.
     switch (event->key()) {
-    case Qt::Key_Escape:
     case Qt::Key_Return:
     case Qt::Key_Enter:
+        event->accept();
+        platform_.Guard([this] { Button1Click(); });
+        return;
+    case Qt::Key_Escape:
         event->accept();
         return;
     default:

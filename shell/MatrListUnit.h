@@ -22,6 +22,7 @@ public:
     TForm2(TPlatform& platform, TMatrix*& pickedMatrix, QWidget* parent = nullptr);
 
     static constexpr int kItemHeight = 13;
+    static constexpr int kDesignWidth = 170;
 
     // Opens a new dialog listing `matrixList` (entries with String and
     // Object, in order) under `prompt`; returns the matrix chosen with OK,

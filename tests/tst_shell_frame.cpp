@@ -26,7 +26,7 @@ QStringList Captions(const QList<QAction*>& actions)
 {
     QStringList captions;
     for (const QAction* action : actions)
-        captions << (action->isSeparator() ? QStringLiteral("-") : action->text());
+        captions << (action->isSeparator() ? QStringLiteral("-") : action->text().remove(QLatin1Char('&')));
     return captions;
 }
 
@@ -114,11 +114,13 @@ void TestShellFrame::frameAndMenus()
     frame_ = std::make_unique<TForm3>(*platform_);
     QCOMPARE(frame_->windowTitle(), QStringLiteral("Матрицы"));
     QCOMPARE(Bar(), (QStringList{"Окно", "Справка"}));
+    // The designed items first, then ours.
     QCOMPARE(Captions(frame_->MenuItem("N1")->menu()->actions()),
-             (QStringList{"Новое окно", "-", "Закрыть", "Закрыть все"}));
+             (QStringList{"Новое окно", "-", "Закрыть", "Закрыть все", "-", "Каскадом", "Мозаикой", "-"}));
     QCOMPARE(Captions(frame_->MenuItem("N11")->menu()->actions()), QStringList{"Помощь"});
-    for (const char* item : {"N2", "N3", "N4", "N12"})
+    for (const char* item : {"N2", "N3", "N4"})
         QVERIFY2(frame_->MenuItem(item)->shortcut().isEmpty(), item);
+    QCOMPARE(frame_->MenuItem("N12")->shortcut(), QKeySequence(Qt::Key_F1));
 
     // Placed and sized as designed, borders included.
     frame_->show();

@@ -164,7 +164,7 @@ void TestShellHelp::describesEveryMenuCommand()
     const QList<QAction*> bar = frame_->menuBar()->actions();
     QCOMPARE(bar.size(), 3);
     for (QAction* action : bar)
-        CollectCommands(action->menu(), action->text(), commands);
+        CollectCommands(action->menu(), action->text().remove(QLatin1Char('&')), commands);
     CollectCommands(sheet->PopupMenu3, QStringLiteral("worksheet menu"), commands);
     CollectCommands(sheet->PopupMenu1, QStringLiteral("tile menu"), commands);
 

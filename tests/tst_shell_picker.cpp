@@ -96,6 +96,7 @@ private slots:
     void listsMatricesInOrder();
     void pick_data();
     void pick();
+    void longPromptWidensTheDialog();
 
 private:
     TWorksheet sheet_;
@@ -170,8 +171,11 @@ void TestShellPicker::pick_data()
         << QList<Step>{Step::Ok, Step::SelectFirst, Step::Ok} << 0 << true;
     QTest::newRow("double-click on no selection is OK without selection")
         << QList<Step>{Step::DoubleClickBelowItems, Step::ExpectOpen, Step::CloseBox} << -1 << true;
-    QTest::newRow("Enter and Esc in the list do nothing")
-        << QList<Step>{Step::SelectSecond, Step::Enter, Step::Esc, Step::ExpectOpen, Step::Ok} << 1 << false;
+    QTest::newRow("Esc in the list does nothing")
+        << QList<Step>{Step::SelectSecond, Step::Esc, Step::ExpectOpen, Step::Ok} << 1 << false;
+    QTest::newRow("Enter chooses") << QList<Step>{Step::SelectThird, Step::Enter} << 2 << false;
+    QTest::newRow("Enter without selection stays open, then Cancel")
+        << QList<Step>{Step::Enter, Step::ExpectOpen, Step::Cancel} << -1 << true;
 }
 
 void TestShellPicker::pick()
@@ -201,6 +205,35 @@ void TestShellPicker::pick()
     } else {
         QVERIFY(platform_->Messages().empty());
     }
+}
+
+// The prompt is never cut: the dialog widens for it, and each item's tooltip
+// gives its matrix's size.
+void TestShellPicker::longPromptWidensTheDialog()
+{
+    sheet_.Change<TTileRecord>(1, TPart::Items, [](TTileRecord& t) { t.Matrix.SetSize(4, 3); });
+    TMatrix* picked = nullptr;
+    const QString prompt = QStringLiteral("Выберите правую часть системы");
+    QStringList tips;
+    QRect label;
+    QRect list;
+    int width = 0;
+    int labelHint = 0;
+    platform_->QueueDialog([&](QDialog& shown) {
+        auto& dialog = static_cast<TForm2&>(shown);
+        label = dialog.Label1->geometry();
+        labelHint = dialog.Label1->sizeHint().width();
+        list = dialog.LB1->geometry();
+        width = dialog.width();
+        for (int row = 0; row < dialog.LB1->count(); ++row)
+            tips << dialog.LB1->item(row)->toolTip();
+        return int(QDialog::Rejected);
+    });
+    TForm2::PickMatrix(*platform_, prompt, list_, picked);
+    QVERIFY(width > TForm2::kDesignWidth);
+    QVERIFY(label.right() < width && list.right() < width);
+    QCOMPARE(label.width(), labelHint);
+    QCOMPARE(tips, (QStringList{"0 × 0", "3 × 4", "0 × 0"}));
 }
 
 QTEST_MAIN(TestShellPicker)

@@ -181,11 +181,13 @@ private slots:
     void fileMenu()
     {
         QMenu* file = f.sheet->FileMenu();
-        QCOMPARE(file->title(), QStringLiteral("Файл"));
+        // "&" marks the letter of Alt+Ф; the caption shows "Файл".
+    QCOMPARE(file->title(), QStringLiteral("&Файл"));
         QStringList names;
         for (QAction* a : file->actions())
             names << (a->isSeparator() ? QStringLiteral("-") : a->objectName());
-        QCOMPARE(names, (QStringList{"N42", "N38", "N41", "N37", "-", "N39"}));
+        // The designed items first, then ours.
+        QCOMPARE(names, (QStringList{"N42", "N38", "N41", "N37", "-", "N39", "-", "Save", "RecentFiles"}));
     }
 
     void clear()

@@ -6,6 +6,8 @@
 #include "MainUnit.h"
 
 #include <QFileInfo>
+#include <QMdiArea>
+#include <QMdiSubWindow>
 
 #include "Cancel.h"
 #include "Errors.h"
@@ -30,9 +32,11 @@ QString WithExtension(const QString& path, const QString& ext)
 bool TForm1::SaveWorksheet()
 {
     const std::optional<QString> chosen = platform_.SaveFileName(kWorksheetFilter, kWorksheetExt);
-    if (!chosen)
-        return false;
-    const QString path = WithExtension(*chosen, kWorksheetExt);
+    return chosen && SaveTo(WithExtension(*chosen, kWorksheetExt));
+}
+
+bool TForm1::SaveTo(const QString& path)
+{
     if (!ConfirmSaving(path))
         return false;
     // The bytes are made here, from the document as it is; the disk takes
@@ -49,6 +53,8 @@ bool TForm1::SaveWorksheet()
     FileName = path;
     ShowFileName(FileNamePart(path));
     Modified = false;
+    RememberRecent(path);
+    emit Saved();
     return true;
 }
 
@@ -110,6 +116,7 @@ void TForm1::TakeLoaded(const QString& path, const std::optional<QString>& damag
 {
     FileName = path;
     document_.Stamp = StampOf(WithExtension(path, kWorksheetExt));
+    RememberRecent(path);
     ShowFileName(FileNamePart(FileName));
     history_.Clear();
     // What was read before a damaged record is all there is: closing asks.
@@ -149,16 +156,59 @@ void TForm1::N38Click()
     if (AskSave() == TAnswer::Cancel)
         return;
     const std::optional<QString> chosen = platform_.OpenFileName(kWorksheetFilter);
-    if (!chosen)
-        return;
+    if (chosen)
+        ReplaceWith(*chosen);
+}
+
+void TForm1::ReplaceWith(const QString& path)
+{
     // The file is read before anything goes: one that cannot be read leaves
     // the worksheet, its name and its history as they were.
     TWorksheet loaded;
-    const std::optional<QString> damage = ReadWorksheet(*chosen, loaded);
+    const std::optional<QString> damage = ReadWorksheet(path, loaded);
     N27Click();
     document_.Append(loaded);
     // The loaded worksheet starts a history of its own.
-    TakeLoaded(*chosen, damage);
+    TakeLoaded(path, damage);
+}
+
+void TForm1::SaveClick()
+{
+    // The worksheet's own file when it has one, or the dialog.
+    if (document_.Stamp.Path.isEmpty())
+        SaveWorksheet();
+    else
+        SaveTo(document_.Stamp.Path);
+}
+
+void TForm1::OpenRecent(const QString& path)
+{
+    if (!QFileInfo(WithExtension(path, kWorksheetExt)).isFile()) {
+        QStringList recent = RecentFiles();
+        recent.removeAll(path);
+        platform_.SetSetting(QString::fromLatin1(kRecentFilesSetting), recent);
+        platform_.MessageBox(QStringLiteral("Файла «%1» больше нет: он убран из списка последних файлов.").arg(path),
+                             QStringLiteral("Последние файлы"), TMsgIcon::Information);
+        return;
+    }
+    if (AskSave() == TAnswer::Cancel)
+        return;
+    ReplaceWith(path);
+}
+
+QStringList TForm1::RecentFiles() const
+{
+    return platform_.Setting(QString::fromLatin1(kRecentFilesSetting), QStringList()).toStringList();
+}
+
+void TForm1::RememberRecent(const QString& path)
+{
+    QStringList recent = RecentFiles();
+    recent.removeAll(path);
+    recent.prepend(path);
+    while (recent.size() > kRecentFilesKept)
+        recent.removeLast();
+    platform_.SetSetting(QString::fromLatin1(kRecentFilesSetting), recent);
 }
 
 void TForm1::N41Click()
@@ -201,6 +251,14 @@ void TForm1::FormShow()
 
 void TForm1::FormClose(TCloseAction& action)
 {
+    // The worksheet asked about is the one in front, so that two of the same
+    // name cannot be told apart only by the question.
+    if (Modified && !document_.IsEmpty())
+        if (QMdiSubWindow* sub = SubWindow()) {
+            if (QMdiArea* area = sub->mdiArea())
+                area->setActiveSubWindow(sub);
+            sub->raise();
+        }
     const bool keep = Modified && !document_.IsEmpty() && AskSave() == TAnswer::Cancel;
     action = keep ? TCloseAction::None : TCloseAction::Free;
 }

@@ -28,6 +28,10 @@ void TForm1::N2Click()
     grid->SetEditing(true);
     EnterEditState();
     Modified = true;
+    // Ready for typing at once: the grid has the focus and a current cell.
+    grid->setFocus(Qt::OtherFocusReason);
+    if (!grid->currentIndex().isValid() && grid->ColCount() > 0 && grid->RowCount() > 0)
+        grid->setCurrentIndex(grid->Cells()->index(0, 0));
 }
 
 void TForm1::C1Click()

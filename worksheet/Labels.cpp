@@ -4,6 +4,7 @@
 
 #include <QFontMetrics>
 #include <QMouseEvent>
+#include <QStatusBar>
 
 #include "DragMove.h"
 #include "Errors.h"
@@ -95,6 +96,7 @@ void TForm1::MoveDel(TPressLabel* label, Qt::MouseButton button, QPointF globalP
     removed.push_back(TakeItem(document_, TItemKind::Label, index));
     Modified = true;
     RecordRemoved(context_, std::move(removed), name);
+    SB->showMessage(QStringLiteral("Надпись удалена — Ctrl+Z вернёт её"));
 }
 
 void TForm1::Panel2DblClick(TPressLabel* label)

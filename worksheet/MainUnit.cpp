@@ -8,6 +8,7 @@
 #include <QMdiSubWindow>
 #include <QMenu>
 #include <QScrollArea>
+#include <QShortcut>
 #include <QStatusBar>
 #include <QStatusTipEvent>
 #include <QStyle>
@@ -84,6 +85,12 @@ TForm1::TForm1(TPlatform& platform, TMatrixPicker picker) : platform_(platform),
         [this](const QStringList& files, QPoint at) { Guarded([&] { DropMatrixFiles(files, at); }); },
         Qt::QueuedConnection);
     connect(qApp, &QApplication::focusChanged, this, &TForm1::OnFocusChanged);
+    // The context menus from the keyboard.
+    for (const QKeySequence& keys : {QKeySequence(Qt::SHIFT | Qt::Key_F10), QKeySequence(Qt::Key_Menu)}) {
+        auto* shortcut = new QShortcut(keys, this);
+        shortcut->setContext(Qt::WidgetWithChildrenShortcut);
+        connect(shortcut, &QShortcut::activated, this, [this] { Guarded([this] { OpenMenuFromKeyboard(); }); });
+    }
     connect(&TCellFormat::Instance(), &TCellFormat::Changed, this, &TForm1::ShowCellDigits);
     ShowCellDigits();
 }

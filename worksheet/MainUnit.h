@@ -214,8 +214,24 @@ public:
     void N41Click();
     void N37Click();
     void N39Click();
+    // "Сохранить": to the worksheet's own file without a dialog when it has
+    // one, otherwise as "Сохранить...".
+    void SaveClick();
+    // A worksheet file from "Последние файлы": loaded as "Загрузить..." loads
+    // a chosen one; a file that is gone leaves the list with a box.
+    void OpenRecent(const QString& path);
+    QStringList RecentFiles() const;
+    static constexpr const char* kRecentFilesSetting = "recentFiles";
+    static constexpr int kRecentFilesKept = 8;
+    // Opens the tile menu on the focused grid, at its current cell, or the
+    // worksheet menu: Shift+F10 and the menu key.
+    void OpenMenuFromKeyboard();
     void FormShow();
     void FormClose(TCloseAction& action);
+
+signals:
+    // The worksheet was saved to its file: its autosaved copy is stale.
+    void Saved();
 
 protected:
     void closeEvent(QCloseEvent* event) override;
@@ -264,6 +280,10 @@ private:
     // The questions before a save: the file changed by another program, and
     // texts the file cannot hold. False when the user keeps the file as it is.
     bool ConfirmSaving(const QString& path);
+    bool SaveTo(const QString& path);
+    void ReplaceWith(const QString& path);
+    void RememberRecent(const QString& path);
+    void ShowRecentFiles();
     // The grids and the "Вид" items follow the digit count.
     void ShowCellDigits();
     // A context menu opens at `global`: tiles made by its commands go there.

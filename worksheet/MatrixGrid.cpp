@@ -244,8 +244,19 @@ void TMatrixGrid::keyPressEvent(QKeyEvent* event)
 
 bool TMatrixGrid::eventFilter(QObject* watched, QEvent* event)
 {
-    if (event->type() == QEvent::KeyPress && Filtered(static_cast<QKeyEvent*>(event)))
-        return true;
+    if (event->type() == QEvent::KeyPress) {
+        auto* key = static_cast<QKeyEvent*>(event);
+        // Enter in a cell editor: the text goes into its cell and the editor
+        // closes here, before the Enter walk moves on, so that nothing is
+        // handed to the view from an editor it has already let go.
+        auto* editor = qobject_cast<QWidget*>(watched);
+        if (editor && editor != viewport() && (key->key() == Qt::Key_Return || key->key() == Qt::Key_Enter)) {
+            commitData(editor);
+            closeEditor(editor, QAbstractItemDelegate::NoHint);
+        }
+        if (Filtered(key))
+            return true;
+    }
     return QTableView::eventFilter(watched, event);
 }
 

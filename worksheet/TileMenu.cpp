@@ -7,6 +7,7 @@
 
 #include "ComputeTable.h"
 #include "MatrixGrid.h"
+#include "Surface.h"
 
 namespace {
 
@@ -114,12 +115,34 @@ void TForm1::EnterEditState()
 {
     HideItems(kNormalGroup);
     ShowItems(kEditGroup);
+    // Ctrl+S is the tile's "Cохранить" while a grid is edited.
+    MenuItem(QStringLiteral("Save"))->setShortcut(QKeySequence());
 }
 
 void TForm1::EnterNormalState()
 {
     ShowItems(kNormalGroup);
     HideItems(kEditGroup);
+    MenuItem(QStringLiteral("Save"))->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_S));
+}
+
+void TForm1::OpenMenuFromKeyboard()
+{
+    // At the grid's current cell (or its first), else at the focused widget.
+    QWidget* focused = focusWidget();
+    if (TMatrixGrid* grid = focused ? GridOf(focused) : nullptr) {
+        const QModelIndex cell = grid->currentIndex().isValid() ? grid->currentIndex() : grid->Cells()->index(0, 0);
+        const QRect rect = cell.isValid() ? grid->visualRect(cell) : grid->viewport()->rect();
+        const QPoint at = grid->viewport()->mapToGlobal(rect.center());
+        NoteMenuPlace(at);
+        PopupMenu1->popup(at);
+        return;
+    }
+    PopupMenu3Popup();
+    const QWidget* anchor = focused && isAncestorOf(focused) ? focused : surface_;
+    const QPoint at = anchor->mapToGlobal(anchor == surface_ ? QPoint(20, 20) : anchor->rect().center());
+    NoteMenuPlace(at);
+    PopupMenu3->popup(at);
 }
 
 bool TForm1::ItemReachable(const QAction* item) const

@@ -45,6 +45,8 @@ const TRow kMainMenu1[] = {
     {"N37", nullptr, "Сохранить...",  "Ctrl+Alt+S", &TForm1::N37Click},
     {"N40", nullptr, "-",             "",           {}},
     {"N39", nullptr, "Выход",         "",           &TForm1::N39Click},
+    {"SaveSeparator", nullptr, "-",   "",           {}},
+    {"Save", nullptr, "Сохранить",    "Ctrl+S",     &TForm1::SaveClick},
 };
 
 } // namespace
@@ -148,10 +150,33 @@ void TForm1::BuildMenus()
     MenuItem(QStringLiteral("Redo"))->setShortcuts(
         {QKeySequence(Qt::CTRL | Qt::Key_Y), QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_Z)});
 
-    N36 = new QMenu(QStringLiteral("Файл"), this);
+    // "&": Alt and the letter open it from the keyboard; the caption shows "Файл".
+    N36 = new QMenu(QStringLiteral("&Файл"), this);
     N36->setObjectName(QStringLiteral("N36"));
     N36->menuAction()->setObjectName(QStringLiteral("N36"));
     AddMenu(N36, kMainMenu1);
+    // The files opened or saved last, read afresh whenever the menu opens.
+    QMenu* recent = N36->addMenu(QStringLiteral("Последние файлы"));
+    recent->setObjectName(QStringLiteral("RecentFiles"));
+    recent->menuAction()->setObjectName(QStringLiteral("RecentFiles"));
+    menuItems_.insert(QStringLiteral("RecentFiles"), recent->menuAction());
+    connect(recent, &QMenu::aboutToShow, this, &TForm1::ShowRecentFiles);
+    ShowRecentFiles();
+}
+
+void TForm1::ShowRecentFiles()
+{
+    QMenu* recent = MenuItem(QStringLiteral("RecentFiles"))->menu();
+    recent->clear();
+    const QStringList files = RecentFiles();
+    int number = 0;
+    for (const QString& path : files) {
+        QAction* item = recent->addAction(QStringLiteral("&%1 %2").arg(++number).arg(FileNamePart(path)));
+        item->setToolTip(path);
+        item->setData(path);
+        connect(item, &QAction::triggered, this, [this, path] { Guarded([&] { OpenRecent(path); }); });
+    }
+    recent->menuAction()->setEnabled(!files.isEmpty());
 }
 
 QAction* TForm1::MenuItem(const QString& name) const
