@@ -57,6 +57,11 @@ TForm1* WorksheetOf(QMdiSubWindow* window)
 
 } // namespace
 
+TForm3::~TForm3()
+{
+    delete area_;
+}
+
 TForm3::TForm3(TPlatform& platform, QStringList params, QWidget* parent)
     : QMainWindow(parent), platform_(platform), params_(std::move(params)), autosave_(platform.StateFolder())
 {
@@ -78,9 +83,9 @@ TForm3::TForm3(TPlatform& platform, QStringList params, QWidget* parent)
     });
     menuBar()->addActions(mainMenu1_->actions());
 
+    // Ctrl+F4 needs nothing here: each worksheet window's own system menu closes it.
     const TFrameKey keys[] = {
         {QKeySequence(Qt::Key_F10), &TForm3::OpenFirstMenu},
-        {QKeySequence(Qt::CTRL | Qt::Key_F4), &TForm3::N3Click},
         {QKeySequence(Qt::ALT | Qt::Key_F), &TForm3::OpenFileMenu},
         {QKeySequence(Qt::ALT | Qt::Key_W), &TForm3::OpenWindowMenu},
         {QKeySequence(Qt::ALT | Qt::Key_H), &TForm3::OpenHelpMenu},

@@ -21,6 +21,8 @@ class TForm3 : public QMainWindow {
 public:
     // `params` are the command-line parameters without the program name.
     explicit TForm3(TPlatform& platform, QStringList params = {}, QWidget* parent = nullptr);
+    // The worksheets go first, while the autosave they report to still lives.
+    ~TForm3() override;
 
     TForm1* CreateChildForm(const QString& path);
     void FormShow();

@@ -23,3 +23,10 @@ endif()
 # Not a test: the README's screenshots from the real windows (scripts/screenshots.sh).
 add_executable(make_screenshots tools/make_screenshots.cpp)
 target_link_libraries(make_screenshots PRIVATE shell)
+
+# Desktop habits; the autosave test kills a child program after its autosave.
+add_executable(autosave_child tools/autosave_child.cpp)
+target_link_libraries(autosave_child PRIVATE shell)
+add_matrices_test(tst_shell_habits SOURCES tst_shell_habits.cpp LIBS shell)
+target_compile_definitions(tst_shell_habits PRIVATE AUTOSAVE_CHILD="$<TARGET_FILE:autosave_child>")
+add_dependencies(tst_shell_habits autosave_child)
