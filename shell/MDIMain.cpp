@@ -1,5 +1,6 @@
 #include "MDIMain.h"
 
+#include "AltKeyStyle.h"
 #include "JoinParams.h"
 #include "MatrListUnit.h"
 #include "MenuTable.h"
@@ -82,6 +83,9 @@ TForm3::TForm3(TPlatform& platform, QStringList params, QWidget* parent)
                 [this, handler] { platform_.Guard([this, handler] { (this->*handler)(); }); });
     });
     menuBar()->addActions(mainMenu1_->actions());
+    auto* altKeyStyle = new TAltKeyStyle;
+    altKeyStyle->setParent(menuBar());
+    menuBar()->setStyle(altKeyStyle);
 
     // Ctrl+F4 needs nothing here: each worksheet window's own system menu closes it.
     const TFrameKey keys[] = {

@@ -1,9 +1,12 @@
 // Saves killed at random moments: the file is always the old worksheet or a
-// new one, byte for byte, and nothing else is left beside it.
+// new one, byte for byte. Where the file system cannot hold an unnamed file,
+// a kill may leave the save's own temporary file beside it, never anything
+// else.
 
 #include <QDir>
 #include <QProcess>
 #include <QRandomGenerator>
+#include <QRegularExpression>
 #include <QTemporaryDir>
 #include <QTest>
 
@@ -42,8 +45,12 @@ private slots:
             const QByteArray bytes = file.readAll();
             const bool whole = bytes == old || bytes.toStdString() == first || bytes.toStdString() == second;
             QVERIFY2(whole, qPrintable(QStringLiteral("round %1: %2 bytes").arg(round).arg(bytes.size())));
-            QCOMPARE(QDir(dir.path()).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot),
-                     QStringList{"w.hws"});
+            const QStringList entries =
+                QDir(dir.path()).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot);
+            QVERIFY(entries.contains(QStringLiteral("w.hws")));
+            static const QRegularExpression temporary(QStringLiteral("^w\\.hws\\.[A-Za-z0-9]{6}$"));
+            for (const QString& entry : entries)
+                QVERIFY2(entry == QLatin1String("w.hws") || temporary.match(entry).hasMatch(), qPrintable(entry));
         }
         // The kills came both during saves and between them.
         QVERIFY(saves > 0);

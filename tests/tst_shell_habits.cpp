@@ -85,11 +85,17 @@ private slots:
     }
 
     // QTest::keySequence only knows Latin keys; a Cyrillic letter goes out as the
-    // event a Russian keyboard layout would send.
+    // event a Russian keyboard layout would send, and Alt alone as a keyboard sends it.
     static void PressKeys(QWidget* target, const QKeySequence& keys)
     {
         const QKeyCombination combination = keys[0];
         const int code = combination.key();
+        if (code == Qt::Key_Alt) {
+            // Alt alone: the press carries its own modifier, the release none.
+            QTest::sendKeyEvent(QTest::Press, target, Qt::Key_Alt, QString(), Qt::AltModifier);
+            QTest::sendKeyEvent(QTest::Release, target, Qt::Key_Alt, QString(), Qt::NoModifier);
+            return;
+        }
         if (code < 0x0400 || code > 0x04FF) {
             QTest::keySequence(target, keys);
             return;
@@ -116,6 +122,7 @@ private slots:
         QTest::newRow("Alt+О") << QKeySequence(Qt::ALT | Qt::Key(0x041E)) << "frame" << menuOpen("N1");
         QTest::newRow("Alt+W") << QKeySequence(Qt::ALT | Qt::Key_W) << "frame" << menuOpen("N1");
         QTest::newRow("Alt+H") << QKeySequence(Qt::ALT | Qt::Key_H) << "frame" << menuOpen("N11");
+        QTest::newRow("Alt alone") << QKeySequence(Qt::Key_Alt) << "frame" << menuOpen("N36");
         QTest::newRow("F10") << QKeySequence(Qt::Key_F10) << "frame" << menuOpen("N36");
         const TCheck tileMenu = [](TForm3&, TForm1& sheet) {
             QTRY_VERIFY(sheet.PopupMenu1->isVisible());
