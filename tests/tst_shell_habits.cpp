@@ -179,8 +179,9 @@ private slots:
             grid->Cells()->SetCellText(0, 0, QStringLiteral("7"));
         }
         if (where == QLatin1String("sheet")) {
-            Focus(&sheet);
-            target = &sheet;
+            // As the worksheet came to the front: no one gave it the focus by hand.
+            QTRY_VERIFY(QApplication::focusWidget() && sheet.isAncestorOf(QApplication::focusWidget()));
+            target = QApplication::focusWidget();
         }
         if (where == QLatin1String("saved")) {
             const QString path = dir_->filePath(QStringLiteral("w.hws"));

@@ -61,6 +61,9 @@ TForm1::TForm1(TPlatform& platform, TMatrixPicker picker) : platform_(platform),
     scroll_->setFocusPolicy(Qt::NoFocus);
     surface_ = new TSurface(scroll_);
     surface_->setObjectName(QStringLiteral("Surface"));
+    // Still, a worksheet brought to the front with no grid focused gives the
+    // surface the keys, so that Shift+F10 opens the worksheet menu at once.
+    surface_->setFocusPolicy(Qt::TabFocus);
     setCentralWidget(scroll_);
 
     SB = new QStatusBar(this);
