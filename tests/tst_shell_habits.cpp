@@ -198,6 +198,30 @@ private slots:
         check(*frame_, sheet);
     }
 
+    // From the worksheet's surface, Tab goes from grid to grid, each with a
+    // current cell, and the keys after it reach the grid it landed on.
+    void tabReachesTheGrids()
+    {
+        Start();
+        TForm1& sheet = *Sheet();
+        const TMatrix a = Named("A", 2, 2);
+        TMatrix b = Named("B", 2, 2);
+        b.Data.Left = 200;
+        sheet.AddMatrixTile(&a, QString(), false);
+        sheet.AddMatrixTile(&b, QString(), false);
+        QTRY_VERIFY(QApplication::focusWidget() && sheet.isAncestorOf(QApplication::focusWidget()));
+        for (int tile : {0, 1}) {
+            QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+            QTRY_COMPARE(QApplication::focusWidget(), sheet.Tile(tile)->Grid());
+            QVERIFY(sheet.Tile(tile)->Grid()->currentIndex().isValid());
+        }
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_F10, Qt::ShiftModifier);
+        QTRY_VERIFY(sheet.PopupMenu1->isVisible());
+        // Opened by a key, the menu has its first item chosen for Enter.
+        QVERIFY(sheet.PopupMenu1->activeAction());
+        QCOMPARE(sheet.PopupMenu1->activeAction()->text(), QStringLiteral("Редактировать"));
+    }
+
     void windowMenu()
     {
         Start();

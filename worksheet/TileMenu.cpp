@@ -126,6 +126,19 @@ void TForm1::EnterNormalState()
     MenuItem(QStringLiteral("Save"))->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_S));
 }
 
+namespace {
+// A menu opened by a key shows its first item chosen, so Enter and the
+// arrows start from there as in the menu bar.
+void ChooseFirstItem(QMenu* menu)
+{
+    for (QAction* item : menu->actions())
+        if (item->isVisible() && item->isEnabled() && !item->isSeparator()) {
+            menu->setActiveAction(item);
+            return;
+        }
+}
+} // namespace
+
 void TForm1::OpenMenuFromKeyboard()
 {
     // At the grid's current cell (or its first), else at the focused widget.
@@ -136,6 +149,7 @@ void TForm1::OpenMenuFromKeyboard()
         const QPoint at = grid->viewport()->mapToGlobal(rect.center());
         NoteMenuPlace(at);
         PopupMenu1->popup(at);
+        ChooseFirstItem(PopupMenu1);
         return;
     }
     PopupMenu3Popup();
@@ -143,6 +157,7 @@ void TForm1::OpenMenuFromKeyboard()
     const QPoint at = anchor->mapToGlobal(anchor == surface_ ? QPoint(20, 20) : anchor->rect().center());
     NoteMenuPlace(at);
     PopupMenu3->popup(at);
+    ChooseFirstItem(PopupMenu3);
 }
 
 bool TForm1::ItemReachable(const QAction* item) const
