@@ -198,8 +198,8 @@ private slots:
         check(*frame_, sheet);
     }
 
-    // From the worksheet's surface, Tab goes from grid to grid, each with a
-    // current cell, and the keys after it reach the grid it landed on.
+    // From the worksheet's surface, Tab goes from grid to grid; an arrow
+    // gives the grid reached a current cell, and the menu key its menu.
     void tabReachesTheGrids()
     {
         Start();
@@ -213,6 +213,7 @@ private slots:
         for (int tile : {0, 1}) {
             QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
             QTRY_COMPARE(QApplication::focusWidget(), sheet.Tile(tile)->Grid());
+            QTest::keyClick(QApplication::focusWidget(), Qt::Key_Right);
             QVERIFY(sheet.Tile(tile)->Grid()->currentIndex().isValid());
         }
         QTest::keyClick(QApplication::focusWidget(), Qt::Key_F10, Qt::ShiftModifier);

@@ -288,13 +288,10 @@ void TMatrixGrid::focusInEvent(QFocusEvent* event)
         selectionModel()->select(currentIndex(), QItemSelectionModel::ClearAndSelect);
     viewport()->update();
     // Qt makes the first cell current when a view gains the focus by the
-    // keyboard. Reached by Tab, a grid takes it, so the keys that follow
-    // have a cell; focused any other way, a grid without a current cell
-    // keeps having none.
+    // keyboard; a grid without a current cell keeps having none.
     const bool hadCurrent = currentIndex().isValid();
     QTableView::focusInEvent(event);
-    const bool byTab = event->reason() == Qt::TabFocusReason || event->reason() == Qt::BacktabFocusReason;
-    if (!hadCurrent && currentIndex().isValid() && !byTab)
+    if (!hadCurrent && currentIndex().isValid())
         selectionModel()->clear();
 }
 
