@@ -118,6 +118,7 @@ private slots:
         QFETCH(Values, values);
         QFETCH(QString, box);
         TTilePanel* tile = Editing(Col({1, 2, 3, 4}));
+        tile->Grid()->setCurrentIndex(tile->Grid()->Cells()->index(1, 1));
         for (const QString& answer : answers)
             answer.isNull() ? f.platform.QueueInputCancel() : f.platform.QueueInput(answer);
         f.Trigger("N1");
@@ -138,6 +139,9 @@ private slots:
             QCOMPARE(tile->Grid()->ColCount(), cols);
             QCOMPARE(tile->Grid()->RowCount(), rows);
             QCOMPARE(tile->size(), QSize(41 * cols + 2, 23 * rows + 2 + 24));
+            // Typing goes on where it was, inside the new size.
+            const QModelIndex current = tile->Grid()->currentIndex();
+            QCOMPARE(QPoint(current.column(), current.row()), QPoint(std::min(1, cols - 1), std::min(1, rows - 1)));
         }
         QCOMPARE(f.platform.Messages().empty(), box.isEmpty());
         if (!box.isEmpty())

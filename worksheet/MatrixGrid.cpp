@@ -149,6 +149,16 @@ TMatrixGrid::TMatrixGrid(QWidget* parent) : QTableView(parent), cells_(new TMatr
     // Columns are as wide as their widest text: nothing is ever cut.
     setTextElideMode(Qt::ElideNone);
     setFont(CellFont(font()));
+    // A new showing of the matrix keeps the current cell, moved inside the
+    // new size, as typing goes on after a resize or a fill.
+    connect(cells_, &QAbstractItemModel::modelAboutToBeReset, this, [this] {
+        keptCell_ = currentIndex().isValid() ? QPoint(currentIndex().column(), currentIndex().row()) : QPoint(-1, -1);
+    });
+    connect(cells_, &QAbstractItemModel::modelReset, this, [this] {
+        if (keptCell_.x() < 0 || ColCount() <= 0 || RowCount() <= 0)
+            return;
+        setCurrentIndex(cells_->index(std::min(keptCell_.y(), RowCount() - 1), std::min(keptCell_.x(), ColCount() - 1)));
+    });
 }
 
 QFont TMatrixGrid::CellFont(const QFont& windowFont)

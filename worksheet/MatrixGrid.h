@@ -108,6 +108,7 @@ private:
     TMatrixGridModel* cells_;
     QMenu* menu_ = nullptr;
     std::vector<int> widths_;   // of every column of the matrix, grid line included
+    QPoint keptCell_{-1, -1};   // (column, row) current while the matrix is shown anew
 };
 
 // The width of each column of `matrix` as a grid in `font` shows it, with
