@@ -358,8 +358,10 @@ private slots:
         platform_->QueueSaveFile(second);
         QVERIFY(sheet.SaveWorksheet());
         QCOMPARE(sheet.RecentFiles(), (QStringList{second, first}));
+        // Opening "Файл" brings the list up to date, the item enabled with it.
         QMenu* recent = sheet.MenuItem(QStringLiteral("RecentFiles"))->menu();
-        emit recent->aboutToShow();
+        emit sheet.FileMenu()->aboutToShow();
+        QVERIFY(recent->menuAction()->isEnabled());
         QCOMPARE(recent->actions().size(), 2);
         QCOMPARE(recent->actions()[0]->text(), QStringLiteral("&1 second.hws"));
 
@@ -369,7 +371,7 @@ private slots:
         QCOMPARE(sheet.RecentFiles(), (QStringList{first, second}));
         // A file that is gone leaves the list with a box.
         QVERIFY(QFile::remove(second));
-        emit recent->aboutToShow();
+        emit sheet.FileMenu()->aboutToShow();
         recent->actions()[1]->trigger();
         QCOMPARE(platform_->Messages().back().Caption, QStringLiteral("Последние файлы"));
         QCOMPARE(sheet.RecentFiles(), QStringList{first});

@@ -155,12 +155,14 @@ void TForm1::BuildMenus()
     N36->setObjectName(QStringLiteral("N36"));
     N36->menuAction()->setObjectName(QStringLiteral("N36"));
     AddMenu(N36, kMainMenu1);
-    // The files opened or saved last, read afresh whenever the menu opens.
+    // The files opened or saved last, read afresh whenever "Файл" opens:
+    // the list is shared with every other worksheet, and an empty list keeps
+    // its item disabled, so its own menu would never open to learn better.
     QMenu* recent = N36->addMenu(QStringLiteral("Последние файлы"));
     recent->setObjectName(QStringLiteral("RecentFiles"));
     recent->menuAction()->setObjectName(QStringLiteral("RecentFiles"));
     menuItems_.insert(QStringLiteral("RecentFiles"), recent->menuAction());
-    connect(recent, &QMenu::aboutToShow, this, &TForm1::ShowRecentFiles);
+    connect(N36, &QMenu::aboutToShow, this, &TForm1::ShowRecentFiles);
     ShowRecentFiles();
 }
 
