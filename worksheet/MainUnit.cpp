@@ -131,6 +131,17 @@ TForm1* TForm1::CreateWorksheet(QMdiArea* area, const QString& path, TPlatform& 
     }
     // The worksheet menu's shortcuts act while this worksheet has the focus.
     sub->addActions(ShortcutsOf(form->PopupMenu3));
+    // Ctrl+F4 closes a document window everywhere; the window's own close
+    // item answers only the platform's key, Ctrl+W on X11.
+    const QList<QKeySequence> platformClose = QKeySequence::keyBindings(QKeySequence::Close);
+    for (QAction* item : sub->systemMenu() ? sub->systemMenu()->actions() : QList<QAction*>())
+        if (!platformClose.isEmpty() && item->shortcut() == platformClose.constFirst()) {
+            QList<QKeySequence> keys{QKeySequence(Qt::CTRL | Qt::Key_F4)};
+            for (const QKeySequence& key : platformClose)
+                if (!keys.contains(key))
+                    keys << key;
+            item->setShortcuts(keys);
+        }
     connect(area, &QMdiArea::subWindowActivated, form, [form, sub](QMdiSubWindow* active) {
         if (active == sub)
             form->Guarded([form] { form->FormActivate(); });
