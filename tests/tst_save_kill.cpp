@@ -1,15 +1,14 @@
 // Saves killed at random moments: the file is always the old worksheet or a
-// new one, byte for byte. Where the file system cannot hold an unnamed file,
-// a kill may leave the save's own temporary file beside it, never anything
-// else.
+// new one, byte for byte. A kill may leave the save's one staging file beside
+// it, never anything else, and the next whole save takes that away.
 
 #include <QDir>
 #include <QProcess>
 #include <QRandomGenerator>
-#include <QRegularExpression>
 #include <QTemporaryDir>
 #include <QTest>
 
+#include "WorksheetFile.h"
 #include "tools/SaveKillContent.h"
 
 class TestSaveKill : public QObject {
@@ -48,12 +47,34 @@ private slots:
             const QStringList entries =
                 QDir(dir.path()).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot);
             QVERIFY(entries.contains(QStringLiteral("w.hws")));
-            static const QRegularExpression temporary(QStringLiteral("^w\\.hws\\.[A-Za-z0-9]{6}$"));
             for (const QString& entry : entries)
-                QVERIFY2(entry == QLatin1String("w.hws") || temporary.match(entry).hasMatch(), qPrintable(entry));
+                QVERIFY2(entry == QLatin1String("w.hws") || entry == QLatin1String(".w.hws.saving"), qPrintable(entry));
         }
         // The kills came both during saves and between them.
         QVERIFY(saves > 0);
+        // The next save that runs to its end leaves the file alone in its folder.
+        WriteFileAtomically(first, path);
+        QCOMPARE(QDir(dir.path()).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot),
+                 QStringList{"w.hws"});
+    }
+
+    // A save through a link replaces the file it points to, and the file
+    // keeps its permissions.
+    void linkAndPermissionsKept()
+    {
+        QTemporaryDir dir;
+        const QString file = dir.filePath(QStringLiteral("w.hws"));
+        const QString link = dir.filePath(QStringLiteral("link.hws"));
+        WriteFileAtomically("old", file);
+        const auto permissions = QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ReadGroup;
+        QVERIFY(QFile::setPermissions(file, permissions));
+        QVERIFY(QFile::link(file, link));
+        WriteFileAtomically("new", link);
+        QVERIFY(QFileInfo(link).isSymLink());
+        QFile written(file);
+        QVERIFY(written.open(QIODevice::ReadOnly));
+        QCOMPARE(written.readAll(), QByteArray("new"));
+        QCOMPARE(QFile::permissions(file) & 0x7077, permissions);   // owner, group, others
     }
 };
 

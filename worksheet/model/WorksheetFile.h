@@ -35,6 +35,9 @@ QStringList TextsTheFileCannotHold(const TWorksheet& sheet);
 // file") and leaves the file as it was on any failure, and on a cancel of the
 // long work it runs in (Cancel.h).
 void WriteFileAtomically(const std::string& bytes, const QString& path);
+// The one file beside `path` that a save of it writes before the rename:
+// "dir/.name.saving".
+QString StagingPath(const QString& path);
 // Both: the document to `path`.
 void WriteWorksheetFile(const TWorksheet& sheet, const QString& path);
 
