@@ -12,8 +12,37 @@
 
 #include <cstdint>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
+
+// Exact elements: for every element a rational p/q in lowest terms, whose
+// nearest double (ties to even) is the element's double. Only the engine's
+// exact unit sees inside; copies of a matrix share them until one writes.
+class TRationals;
+
+// A rational number as decimal integer texts, in lowest terms with a positive
+// denominator: {"-13", "9"}.
+struct TFraction {
+    std::string Numerator = "0";
+    std::string Denominator = "1";
+    bool operator==(const TFraction&) const = default;
+};
+
+// "13/9", "-1/3", "5".
+std::string FractionText(const TFraction& value);
+// The number a text stands for, exactly: a decimal as typed (either
+// separator, an optional exponent: "0,1" is 1/10) or an integer fraction
+// "p/q" (optional signs, spaces around each part: " -13 / 9 "). Nothing when
+// it is neither or q is 0.
+std::optional<TFraction> ParseFraction(const std::string& text);
+// Whether a text is written as a fraction, with a "/".
+bool IsFractionText(const std::string& text);
+// The nearest double, ties to even; infinite beyond the range of double.
+double FractionToDouble(const TFraction& value);
+// The simplest rational that rounds to the finite `x`: the smallest
+// denominator in x's rounding interval (0.1 gives 1/10).
+TFraction SimplestFraction(double x);
 
 struct TSimpMatrix {
     std::vector<std::vector<double>> Items;
@@ -23,6 +52,7 @@ struct TSimpMatrix {
     std::string Comment;  // UTF-8, at most 255 characters
     int32_t Left = 0;     // tile position; Left = Top = 0 means "not placed yet"
     int32_t Top = 0;
+    std::shared_ptr<TRationals> Exact;   // null for a plain matrix
 };
 
 // Up to this size Determinant and Cofactor use the cofactor expansion itself,
@@ -108,6 +138,37 @@ public:
     int32_t Rank(); // any shape
     // X with (this) * X = b; X has b's size.
     std::unique_ptr<TMatrix> Solve(const TMatrix& b);
+
+    // Exact matrices. On an exact matrix every command computes in exact
+    // rational arithmetic and gives an exact result, stored rounded; a
+    // command of two matrices does so when both are exact, and otherwise
+    // gives a plain result by the plain path. Plain matrices behave bit for
+    // bit as without this.
+    bool IsExact() const { return Data.Exact != nullptr; }
+    // Every element becomes the simplest rational that rounds to its double;
+    // no double changes. An infinite or NaN element is an engine error and
+    // nothing changes.
+    void MakeExact();
+    // Drops the rationals; the doubles stay.
+    void MakePlain();
+    // Element (col, row), both from 0, of an exact matrix as a fraction.
+    TFraction ExactElement(int32_t col, int32_t row) const;
+    // Sets element (col, row), both from 0, to the value exactly, and its
+    // double to the value rounded; a plain matrix turns exact first (an
+    // infinite or NaN element: engine error, nothing changes).
+    void SetExactElement(int32_t col, int32_t row, const TFraction& value);
+    // The exact value of the determinant and of a cofactor of an exact
+    // matrix (nothing for a plain one); same errors as Determinant/Cofactor.
+    std::optional<TFraction> DeterminantFraction();
+    std::optional<TFraction> CofactorFraction(int32_t i, int32_t j);
+    // MulNumber by an exact factor; on a plain matrix, by its double.
+    std::unique_ptr<TMatrix> MulFraction(bool inPlace, const TFraction& x);
+    // Every element's fraction text, column after column; empty when plain.
+    std::vector<std::string> ExactTexts() const;
+    // Makes the matrix exact from such texts when every text is a fraction
+    // that rounds to the stored double of its element; otherwise false and
+    // nothing changes.
+    bool SetExactTexts(const std::vector<std::string>& texts);
 
     // Arithmetic and rearrangement
     std::unique_ptr<TMatrix> GetRow(int32_t k);
