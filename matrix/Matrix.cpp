@@ -5,6 +5,7 @@
 #include <new>
 
 #include "Errors.h"
+#include "ExactElements.h"
 #include "MessageHandler.h"
 
 namespace {
@@ -54,6 +55,9 @@ void TMatrix::SetSize(int32_t cols, int32_t rows)
     CheckStorageSize(cols, rows);
     // Build the new storage aside, so a failed allocation leaves the matrix as it was.
     std::vector<std::vector<double>> items;
+    std::shared_ptr<TRationals> exact;
+    if (IsExact())
+        exact = ResizedRationals(*Data.Exact, cols, rows);
     try {
         items.resize(size_t(cols));
         const int32_t keptCols = std::min(cols, Data.ColCount);
@@ -72,6 +76,8 @@ void TMatrix::SetSize(int32_t cols, int32_t rows)
     Data.Items = std::move(items);
     Data.ColCount = cols;
     Data.RowCount = rows;
+    if (exact)
+        Data.Exact = std::move(exact);
 }
 
 double TMatrix::GetElement(int32_t i, int32_t j)
@@ -96,12 +102,16 @@ void TMatrix::SetElement(int32_t i, int32_t j, double value)
     if (i < 1 || j < 1)
         throw ERangeError();
     Data.Items[size_t(i - 1)][size_t(j - 1)] = value;
+    if (IsExact())
+        FollowElement(Data, i - 1, j - 1, value);
 }
 
 void TMatrix::Fill(double value)
 {
     for (auto& column : Data.Items)
         std::fill(column.begin(), column.end(), value);
+    if (IsExact())
+        FollowFill(Data, value);
 }
 
 void TMatrix::Init(int32_t cols, int32_t rows, int32_t value)
@@ -117,8 +127,11 @@ void TMatrix::MakeIdentity()
         return;
     }
     Fill(0.0);
-    for (int32_t k = 0; k < Data.ColCount; ++k)
+    for (int32_t k = 0; k < Data.ColCount; ++k) {
         Data.Items[size_t(k)][size_t(k)] = 1.0;
+        if (IsExact())
+            FollowElement(Data, k, k, 1.0);
+    }
 }
 
 TSimpMatrix TMatrix::GetSimp() const
@@ -141,6 +154,8 @@ void TMatrix::AssignSimp(const TSimpMatrix& source, bool keepNameComment, bool k
     }
     Data.ColCount = source.ColCount;
     Data.RowCount = source.RowCount;
+    // Shared, not copied: whichever writes first takes its own rationals.
+    Data.Exact = source.Exact;
     if (!keepPosition) {
         Data.Left = source.Left;
         Data.Top = source.Top;

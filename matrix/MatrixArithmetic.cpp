@@ -1,10 +1,12 @@
 // Rows, columns, comparison, scaling, transposition, product, sum, difference.
 #include <algorithm>
+#include <cmath>
 #include <new>
 #include <vector>
 
 #include "Checked.h"
 #include "Errors.h"
+#include "ExactElements.h"
 #include "Matrix.h"
 #include "ProductKernel.h"
 
@@ -38,6 +40,14 @@ double VectorElement(const TSimpMatrix& v, int32_t i, int32_t j)
     return v.Items[size_t(i - 1)][size_t(j - 1)];
 }
 
+// An exact result, or the plain path's error for a value beyond the range of double.
+std::unique_ptr<TMatrix> InRange(TExactStatus status, std::unique_ptr<TMatrix> result)
+{
+    if (status != TExactStatus::Ok)
+        throw EOverflow();
+    return result;
+}
+
 // The columns' storage, as the product kernel takes a matrix.
 template <class Columns>
 auto ColumnPointers(Columns& items)
@@ -69,6 +79,8 @@ std::unique_ptr<TMatrix> TMatrix::GetRow(int32_t k)
     auto result = FreshMatrix(Data.ColCount, 1);
     for (int32_t i = 1; i <= Data.ColCount; ++i)
         result->SetElement(i, 1, GetElement(i, k));
+    if (IsExact() && k >= 1 && k <= Data.RowCount)
+        result->Data.Exact = RowRationals(*Data.Exact, k - 1);
     return result;
 }
 
@@ -77,6 +89,8 @@ std::unique_ptr<TMatrix> TMatrix::GetColumn(int32_t k)
     auto result = FreshMatrix(1, Data.RowCount);
     for (int32_t j = 1; j <= Data.RowCount; ++j)
         result->SetElement(1, j, GetElement(k, j));
+    if (IsExact() && k >= 1 && k <= Data.ColCount)
+        result->Data.Exact = ColumnRationals(*Data.Exact, k - 1);
     return result;
 }
 
@@ -94,6 +108,11 @@ TSimpMatrix TMatrix::ReplaceLine(const TSimpMatrix& vector, int32_t k, bool inPl
         ErrorText = kNotAVector;
         return TSimpMatrix();
     }
+    // An exact line in an exact matrix goes in exactly; otherwise the
+    // elements took the simplest rationals of the doubles (SetElement).
+    if (work.IsExact() && vector.Exact && k >= 1
+        && (vector.ColCount == 1 ? k <= work.Data.ColCount : k <= work.Data.RowCount))
+        CopyLineRationals(work.Data, vector, k - 1);
     if (inPlace)
         Assign(work, true, false);
     return work.Data;
@@ -101,6 +120,10 @@ TSimpMatrix TMatrix::ReplaceLine(const TSimpMatrix& vector, int32_t k, bool inPl
 
 void TMatrix::SwapRows(int32_t a, int32_t b)
 {
+    if (IsExact() && a >= 1 && b >= 1 && a <= Data.RowCount && b <= Data.RowCount) {
+        SwapExactRows(Data, a - 1, b - 1);
+        return;
+    }
     const auto ra = GetRow(a);
     const auto rb = GetRow(b);
     if (Data.ColCount == 1) {
@@ -115,6 +138,10 @@ void TMatrix::SwapRows(int32_t a, int32_t b)
 
 void TMatrix::SwapColumns(int32_t a, int32_t b)
 {
+    if (IsExact() && a >= 1 && b >= 1 && a <= Data.ColCount && b <= Data.ColCount) {
+        SwapExactColumns(Data, a - 1, b - 1);
+        return;
+    }
     const auto ca = GetColumn(a);
     const auto cb = GetColumn(b);
     ReplaceLine(cb->Data, a, true);
@@ -134,6 +161,14 @@ bool TMatrix::IsEqual(const TMatrix& other) const
 
 std::unique_ptr<TMatrix> TMatrix::MulNumber(bool inPlace, double x)
 {
+    // An exact matrix takes the factor as typed: the simplest rational that
+    // rounds to x (0.1 is 1/10, not the double's binary value). A factor that
+    // is not finite has no rational and takes the plain path.
+    if (IsExact() && std::isfinite(x)) {
+        std::unique_ptr<TMatrix> result;
+        const TExactStatus status = RationalScaled(Data, x, result);
+        return Deliver(InRange(status, std::move(result)), inPlace);
+    }
     auto result = FreshMatrix(Data.ColCount, Data.RowCount);
     for (size_t c = 0; c < Data.Items.size(); ++c) {
         const auto& source = Data.Items[c];
@@ -147,6 +182,8 @@ std::unique_ptr<TMatrix> TMatrix::MulNumber(bool inPlace, double x)
 
 std::unique_ptr<TMatrix> TMatrix::Transpose(bool inPlace)
 {
+    if (IsExact())
+        return Deliver(RationalTranspose(Data), inPlace);
     auto result = FreshMatrix(Data.RowCount, Data.ColCount);
     // Blocks keep both the reads and the writes within the cache.
     constexpr size_t kBlock = 32;
@@ -165,6 +202,11 @@ std::unique_ptr<TMatrix> TMatrix::Product(const TMatrix& right, bool inPlace)
     if (Data.ColCount != right.Data.RowCount) {
         ErrorText = kProductSizes;
         return nullptr;
+    }
+    if (IsExact() && right.IsExact()) {
+        std::unique_ptr<TMatrix> result;
+        const TExactStatus status = RationalProduct(Data, right.Data, result);
+        return Deliver(InRange(status, std::move(result)), inPlace);
     }
     auto result = FreshMatrix(right.Data.ColCount, Data.RowCount);
     // Each element sums its terms in ascending k from +0.0, one multiply and
@@ -188,6 +230,11 @@ std::unique_ptr<TMatrix> TMatrix::Sum(const TMatrix& other, bool inPlace)
         ErrorText = kSumSizes;
         return nullptr;
     }
+    if (IsExact() && other.IsExact()) {
+        std::unique_ptr<TMatrix> result;
+        const TExactStatus status = RationalSum(Data, other.Data, false, result);
+        return Deliver(InRange(status, std::move(result)), inPlace);
+    }
     return Deliver(ElementWise(*this, other, [](double x, double y) { return x + y; }), inPlace);
 }
 
@@ -196,6 +243,11 @@ std::unique_ptr<TMatrix> TMatrix::Difference(const TMatrix& subtrahend, bool inP
     if (!SameSize(subtrahend)) {
         ErrorText = kSumSizes;
         return nullptr;
+    }
+    if (IsExact() && subtrahend.IsExact()) {
+        std::unique_ptr<TMatrix> result;
+        const TExactStatus status = RationalSum(Data, subtrahend.Data, true, result);
+        return Deliver(InRange(status, std::move(result)), inPlace);
     }
     return Deliver(ElementWise(*this, subtrahend, [](double x, double y) { return x - y; }), inPlace);
 }

@@ -6,6 +6,7 @@
 #include "DeterminantMessages.h"
 #include "Errors.h"
 #include "ExactArithmetic.h"
+#include "ExactElements.h"
 #include "ExpansionTable.h"
 #include "FromColumns.h"
 #include "LuDecomposition.h"
@@ -152,6 +153,8 @@ TSimpMatrix TMatrix::Minor(int32_t k, int32_t l, bool inPlace)
         }
         ++target;
     }
+    if (IsExact())
+        result.Data.Exact = MinorRationals(*Data.Exact, k - 1, l - 1);
     if (inPlace)
         Assign(result, true, false);
     return result.Data;
@@ -171,6 +174,8 @@ double TMatrix::Determinant()
         ErrorText = kDeterminantNotSquare;
         return 0.0;
     }
+    if (IsExact())
+        return CheckedFinite(RationalDeterminant(Data).Value);
     return CheckedFinite(DeterminantOf(Data.Items, Data.ColCount));
 }
 
@@ -180,6 +185,8 @@ double TMatrix::Cofactor(int32_t i, int32_t j)
         ErrorText = kCofactorNotSquare;
         return 0.0;
     }
+    if (IsExact())
+        return CheckedFinite(RationalCofactor(Data, i, j).Value);
     TMatrix minor;
     minor.AssignSimp(Minor(i, j, false), false, false);
     const double sign = SignPower(-1, CheckedAdd(i, j));
@@ -192,6 +199,12 @@ std::unique_ptr<TMatrix> TMatrix::CofactorMatrix(bool inPlace)
         ErrorText = kCofactorMatrixNotSquare;
         return nullptr;
     }
+    if (IsExact()) {
+        std::unique_ptr<TMatrix> result;
+        if (RationalCofactors(Data, result) != TExactStatus::Ok)
+            throw EOverflow();
+        return Deliver(std::move(result), inPlace);
+    }
     const int32_t n = Data.ColCount;
     TColumns cofactors = n <= kExpansionInverseLimit ? ExpansionCofactors(Data.Items, n) : LuCofactors(Data.Items, n);
     return Deliver(FromColumns(std::move(cofactors), n, n), inPlace);
@@ -199,6 +212,21 @@ std::unique_ptr<TMatrix> TMatrix::CofactorMatrix(bool inPlace)
 
 std::unique_ptr<TMatrix> TMatrix::Inverse(bool inPlace)
 {
+    if (IsExact()) {
+        if (!IsSquare()) {
+            ErrorText = kInverseNotSquare;
+            return nullptr;
+        }
+        std::unique_ptr<TMatrix> result;
+        const TExactStatus status = RationalInverse(Data, result);
+        if (status == TExactStatus::Singular) {
+            ErrorText = kSingular;
+            return nullptr;
+        }
+        if (status != TExactStatus::Ok)
+            throw EOverflow();
+        return Deliver(std::move(result), inPlace);
+    }
     const int32_t n = Data.ColCount;
     std::unique_ptr<TMatrix> w;
     if (!IsSquare() || n <= kExpansionInverseLimit) {

@@ -3,6 +3,7 @@
 #include "Checked.h"
 #include "DeterminantMessages.h"
 #include "ExactArithmetic.h"
+#include "ExactElements.h"
 #include "FromColumns.h"
 #include "Matrix.h"
 
@@ -46,6 +47,10 @@ double TMatrix::ExactDeterminant()
         ErrorText = kDeterminantNotSquare;
         return 0.0;
     }
+    if (IsExact()) {
+        const TRoundedRational determinant = RationalDeterminant(Data);
+        return Succeeded(*this, determinant.Status()) ? determinant.Value : 0.0;
+    }
     double determinant = 0.0;
     return Succeeded(*this, ExactDeterminantOf(Data.Items, determinant)) ? determinant : 0.0;
 }
@@ -56,12 +61,16 @@ std::string TMatrix::ExactDeterminantText(int digits)
         ErrorText = kDeterminantNotSquare;
         return {};
     }
+    if (IsExact())
+        return RationalDeterminantText(Data, digits);
     std::string text;
     return Succeeded(*this, ExactDeterminantTextOf(Data.Items, digits, text)) ? text : std::string();
 }
 
 bool TMatrix::ExactlySingular()
 {
+    if (IsExact())
+        return IsSquare() && RationalDeterminant(Data).Zero;
     bool singular = false;
     return IsSquare() && Succeeded(*this, ExactSingularityOf(Data.Items, singular)) && singular;
 }
@@ -71,6 +80,10 @@ double TMatrix::ExactCofactor(int32_t i, int32_t j)
     if (!IsSquare()) {
         ErrorText = kCofactorNotSquare;
         return 0.0;
+    }
+    if (IsExact()) {
+        const TRoundedRational cofactor = RationalCofactor(Data, i, j);
+        return Succeeded(*this, cofactor.Status()) ? cofactor.Value : 0.0;
     }
     const TSimpMatrix minor = Minor(i, j, false);
     double determinant = 0.0;
@@ -87,6 +100,10 @@ std::unique_ptr<TMatrix> TMatrix::ExactInverse()
         ErrorText = kInverseNotSquare;
         return nullptr;
     }
+    if (IsExact()) {
+        std::unique_ptr<TMatrix> result;
+        return Succeeded(*this, RationalInverse(Data, result)) ? std::move(result) : nullptr;
+    }
     TColumns inverse;
     if (!Succeeded(*this, ExactInverseOf(Data.Items, inverse)))
         return nullptr;
@@ -95,6 +112,8 @@ std::unique_ptr<TMatrix> TMatrix::ExactInverse()
 
 int32_t TMatrix::Rank()
 {
+    if (IsExact())
+        return RationalRank(Data);
     int32_t rank = 0;
     return Succeeded(*this, ExactRankOf(Data.Items, Data.RowCount, rank)) ? rank : 0;
 }
@@ -108,6 +127,10 @@ std::unique_ptr<TMatrix> TMatrix::Solve(const TMatrix& b)
     if (b.Data.RowCount != Data.RowCount) {
         ErrorText = kSolveRowCount;
         return nullptr;
+    }
+    if (IsExact() && b.IsExact()) {
+        std::unique_ptr<TMatrix> result;
+        return Succeeded(*this, RationalSolve(Data, b.Data, result), kSolveSingular) ? std::move(result) : nullptr;
     }
     TColumns x;
     if (!Succeeded(*this, ExactSolveOf(Data.Items, b.Data.Items, x), kSolveSingular))

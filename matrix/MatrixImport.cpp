@@ -8,6 +8,7 @@
 #include "Checked.h"
 #include "DecimalScan.h"
 #include "Errors.h"
+#include "ExactElements.h"
 #include "Matrix.h"
 #include "Utf8Path.h"
 
@@ -102,9 +103,27 @@ void TMatrix::LoadFromText(const std::string& path)
             return;
         }
         SetSize(columns, 1);
+        const std::string text = ReadWholeFile(path);
+        // An exact matrix reads every field exactly; a field written as a
+        // fraction makes the matrix exact, since no double holds 1/3.
+        if (IsExact() || text.find('/') != std::string::npos) {
+            size_t bad = 0;
+            int64_t rows = 0;
+            switch (ReadExactFields(text, columns, Data, bad, rows)) {
+            case TExactRead::Ok:
+                return;
+            case TExactRead::TooLarge:
+                ErrorText = SizeLimitMessage(columns, rows);
+                Fill(0.0);
+                return;
+            case TExactRead::BadField:
+                SetSize(columns, CheckedNarrow(int64_t(bad / size_t(columns)) + 1));
+                throw TBadToken{bad};
+            }
+        }
         std::vector<double> values;
         try {
-            values = ReadTokens(ReadWholeFile(path));
+            values = ReadTokens(text);
         } catch (const TBadToken& bad) {
             // The row of the bad token had been started: that is the size left behind.
             SetSize(columns, CheckedNarrow(int64_t(bad.index / size_t(columns)) + 1));
