@@ -114,6 +114,9 @@ private slots:
     void scalars_data();
     void scalars();
     void hilbertDeterminant();
+    void determinantTextAsPlain();
+    void emptyShapes_data();
+    void emptyShapes();
     void rankOneMatrix();
     void singularInverse();
     void mixedOperandsArePlain();
@@ -525,6 +528,61 @@ void TestRationals::hilbertDeterminant()
     const auto inverse = h.Inverse(false);
     QVERIFY(inverse);
     QCOMPARE(FractionText(inverse->ExactElement(0, 0)), std::string("100"));
+}
+
+void TestRationals::determinantTextAsPlain()
+{
+    // Integers have the same value plain and exact: the texts must agree.
+    TMatrix exact = Exact("4 7 2; 3 6 1; 2 5 3");
+    TMatrix plain;
+    plain.Assign(exact, false, false);
+    plain.MakePlain();
+    QCOMPARE(exact.ExactDeterminantText(17), plain.ExactDeterminantText(17));
+    QCOMPARE(exact.ExactDeterminantText(17), std::string("9E+0"));
+}
+
+void TestRationals::emptyShapes_data()
+{
+    QTest::addColumn<int>("cols");
+    QTest::addColumn<int>("rows");
+    QTest::newRow("0 x 0") << 0 << 0;
+    QTest::newRow("no rows") << 3 << 0;
+    QTest::newRow("no columns") << 0 << 3;
+}
+
+void TestRationals::emptyShapes()
+{
+    // Matrices without elements go through every exact command with the
+    // shapes the plain commands give.
+    QFETCH(int, cols);
+    QFETCH(int, rows);
+    TMatrix m;
+    m.SetSize(cols, rows);
+    m.MakeExact();
+    QVERIFY(m.IsExact());
+    TMatrix t;
+    t.Assign(m, false, false);
+    t.Transpose(true);
+    QCOMPARE(t.Data.ColCount, rows);
+    QCOMPARE(t.Data.RowCount, cols);
+    const auto product = m.Product(t, false);
+    QCOMPARE(product->Data.ColCount, rows);
+    QCOMPARE(product->Data.RowCount, rows);
+    QVERIFY(product->IsExact());
+    const auto inner = t.Product(m, false);
+    QCOMPARE(inner->Data.ColCount, cols);
+    QCOMPARE(inner->Data.RowCount, cols);
+    QCOMPARE(m.Sum(m, false)->Data.ColCount, cols);
+    QCOMPARE(m.MulNumber(false, 0.5)->Data.RowCount, rows);
+    QCOMPARE(m.Rank(), 0);
+    QVERIFY(m.ExactTexts().empty());
+    if (cols == rows) {
+        QCOMPARE(FractionText(*m.DeterminantFraction()), std::string("1"));
+        QVERIFY(m.Inverse(false));
+        QVERIFY(m.CofactorMatrix(false));
+        QVERIFY(m.Solve(m));
+    }
+    QCOMPARE(m.ErrorText, std::string());
 }
 
 void TestRationals::rankOneMatrix()
