@@ -60,6 +60,16 @@ int main()
         3);
     Report("MakeExact of decimals k/100", "1000 x 1000", makeExact, 0.5);
 
+    // Full-precision doubles have long simplest fractions: the slower case.
+    TMatrix random = RandomMatrix(1000, 1000, 5);
+    const double makeExactRandom = BestSeconds(
+        [&] {
+            random.MakePlain();
+            random.MakeExact();
+        },
+        1);
+    std::printf("%-40s %-12s %10.4f s   (for comparison)\n", "MakeExact of random doubles", "1000 x 1000", makeExactRandom);
+
     size_t characters = 0;
     const double texts = BestSeconds(
         [&] {
