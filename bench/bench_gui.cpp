@@ -146,6 +146,19 @@ int main(int argc, char** argv)
                 tileMatrix->Data.Items[n - 1][0] == 1.5 ? "yes" : "NO",
                 tileMatrix->Data.Items[n - 1][n - 1] == untouched ? "yes" : "NO");
 
+    // The same matrix exact: its fractions, made and shown.
+    TMatrix exact = source;
+    timer.restart();
+    exact.MakeExact();
+    seconds = timer.nsecsElapsed() / 1e9;
+    std::printf("MakeExact %dx%d: %.3f s\n", n, n, seconds);
+    before = ProcessMemory();
+    timer.restart();
+    sheet->AddMatrixTile(&exact, QString(), false);
+    QCoreApplication::processEvents();
+    seconds = timer.nsecsElapsed() / 1e9;
+    Report("AddMatrixTile + ShowInGrid, exact", n, seconds, before, ProcessMemory());
+
     CommandFigures();
     UndoFigures();
     ClipboardFigures();

@@ -95,10 +95,13 @@ private slots:
     void toggleRefusesInfinity()
     {
         TTilePanel* tile = f.AddFocused(TWorksheetFixture::Make(QStringLiteral("A"), 1, 2, {1, qInf()}));
+        f.sheet->Modified = false;
+        const QString lastStep = f.sheet->MenuItem(QStringLiteral("Undo"))->text();
         f.Trigger("ExactFractions");
         QCOMPARE(f.platform.Messages().size(), size_t(1));
         QVERIFY(!f.MatrixOf(tile).IsExact());
-        QVERIFY(!f.sheet->MenuItem(QStringLiteral("Undo"))->isEnabled());
+        QVERIFY(!f.sheet->Modified);
+        QCOMPARE(f.sheet->MenuItem(QStringLiteral("Undo"))->text(), lastStep);
     }
 
     // Commands on exact tiles compute exactly; their messages give the
@@ -227,9 +230,9 @@ private slots:
         Exact(QStringLiteral("A"), 2, {0.5, 1.0 / 3, 0.1, 2});
         f.Trigger("CopyMatrix");
         const QMimeData* data = QGuiApplication::clipboard()->mimeData();
-        QCOMPARE(data->text(), QStringLiteral("0,5\t0,1\r\n0,3333333333333333\t2\r\n"));
+        QCOMPARE(data->text(), QStringLiteral("0,5\t0,1\n0,3333333333333333\t2\n"));
         QCOMPARE(QString::fromUtf8(data->data(QStringLiteral("application/x-matrices-fractions"))),
-                 QStringLiteral("1/2\t1/10\r\n1/3\t2\r\n"));
+                 QStringLiteral("1/2\t1/10\n1/3\t2\n"));
         f.platform.QueueInput(QStringLiteral("B"));
         f.Trigger("PasteMatrix");
         QVERIFY(f.MatrixOf(Newest()).IsExact());

@@ -61,9 +61,11 @@ const TItem kItems[] = {
     {"N43", "PopupMenu1", "Комментарий...", "", false},
     {"CopySeparator", "PopupMenu1", "-", "", true},
     {"CopyMatrix", "PopupMenu1", "Копировать", "Ctrl+C", true},
+    {"ExactSeparator", "PopupMenu1", "-", "", true},
+    {"ExactFractions", "PopupMenu1", "Точные дроби", "", true},
 };
 
-const QStringList kNormalGroup{"N2", "N10", "N35", "N18", "N3"};
+const QStringList kNormalGroup{"N2", "N10", "N35", "N18", "N3", "ExactSeparator", "ExactFractions"};
 const QStringList kEditGroup{"C1", "N4", "N1", "C2", "N46", "N43"};
 } // namespace
 

@@ -20,6 +20,75 @@ namespace {
 const QString kPasteCaption = QStringLiteral("Вставка");
 const QString kPlainText = QStringLiteral("text/plain");
 const QString kUtf8Text = QStringLiteral("text/plain;charset=utf-8");
+// Our own copy of an exact matrix: rows of fractions ("13/9\t-1/3"), one per
+// line, as the plain text has its decimals. Our paste prefers it to the decimals of the plain text.
+const QString kFractionsMime = QStringLiteral("application/x-matrices-fractions");
+
+// The fractions of an exact matrix, a row to a line, tabs between.
+QByteArray FractionRowsText(const TMatrix& matrix)
+{
+    const std::vector<std::string> texts = matrix.ExactTexts();
+    const int32_t rows = matrix.Data.RowCount;
+    QByteArray text;
+    for (int32_t j = 0; j < rows; ++j) {
+        for (int32_t i = 0; i < matrix.Data.ColCount; ++i) {
+            if (i > 0)
+                text += '\t';
+            text += texts[size_t(i) * size_t(rows) + size_t(j)];
+        }
+        text += '\n';
+    }
+    return text;
+}
+
+// A text of rows of numbers some of which are fractions (or our own copy),
+// cell by cell, row after row; nothing when it is not such a block.
+std::optional<std::vector<QStringList>> FractionRows(const QByteArray& utf8, bool ours)
+{
+    const QString text = QString::fromUtf8(utf8);
+    if (!ours && !text.contains(u'/'))
+        return std::nullopt;
+    QStringList lines = text.split(u'\n');
+    while (!lines.isEmpty() && lines.constLast().trimmed().isEmpty())
+        lines.removeLast();
+    std::vector<QStringList> rows;
+    for (QString line : lines) {
+        if (line.endsWith(u'\r'))
+            line.chop(1);
+        QStringList cells = line.split(u'\t');
+        for (const QString& cell : cells)
+            if (!ParseFraction(cell.trimmed().toStdString()))
+                return std::nullopt;
+        if (!rows.empty() && cells.size() != rows.front().size())
+            return std::nullopt;
+        rows.push_back(std::move(cells));
+    }
+    if (rows.empty() || int64_t(rows.size()) > kMaxRows || rows.front().size() > kMaxColumns)
+        return std::nullopt;
+    return rows;
+}
+
+// The clipboard's block of fractions, if it holds one.
+std::optional<std::vector<QStringList>> ClipboardFractions()
+{
+    const QMimeData* data = QGuiApplication::clipboard()->mimeData();
+    if (!data)
+        return std::nullopt;
+    if (data->hasFormat(kFractionsMime))
+        return FractionRows(data->data(kFractionsMime), true);
+    return FractionRows(data->hasFormat(kUtf8Text) ? data->data(kUtf8Text) : data->text().toUtf8(), false);
+}
+
+// The block as an exact matrix.
+TMatrix ExactMatrixOf(const std::vector<QStringList>& rows)
+{
+    TMatrix matrix;
+    matrix.SetSize(int32_t(rows.front().size()), int32_t(rows.size()));
+    for (size_t j = 0; j < rows.size(); ++j)
+        for (qsizetype i = 0; i < rows[j].size(); ++i)
+            matrix.SetExactElement(int32_t(i), int32_t(j), *ParseFraction(rows[j][i].trimmed().toStdString()));
+    return matrix;
+}
 
 // The clipboard's text in UTF-8. Text offered as UTF-8 (our own copies and
 // those of most programs) is taken as it is: a large matrix is some 20 MB,
@@ -57,7 +126,16 @@ std::optional<TSimpMatrix> ReadClipboard(TPlatform& platform, TNonFinite nonFini
 // Grid cells hold no infinity, so a block with one is refused whole.
 void PasteIntoCells(TPlatform& platform, TMatrixGrid* grid)
 {
-    const std::optional<TSimpMatrix> block = ReadClipboard(platform, TNonFinite::Refuse);
+    // Fractions go in as they are written; "Cохранить" reads them exactly.
+    std::optional<TSimpMatrix> block;
+    std::vector<std::string> exactTexts;
+    if (const auto rows = ClipboardFractions()) {
+        TMatrix exact = ExactMatrixOf(*rows);
+        exactTexts = exact.ExactTexts();
+        block = std::move(exact.Data);
+    } else {
+        block = ReadClipboard(platform, TNonFinite::Refuse);
+    }
     if (!block)
         return;
     const QModelIndex current = grid->currentIndex();
@@ -75,7 +153,10 @@ void PasteIntoCells(TPlatform& platform, TMatrixGrid* grid)
                 continue;
             }
             const double value = block->Items[size_t(i)][size_t(j)];
-            cells.SetCellText(int(col), int(row), QString::fromStdString(ClipboardNumber(value, separator)));
+            cells.SetCellText(int(col), int(row),
+                              QString::fromStdString(exactTexts.empty()
+                                                         ? ClipboardNumber(value, separator)
+                                                         : exactTexts[size_t(i) * size_t(block->RowCount) + size_t(j)]));
         }
     if (leftOut > 0)
         platform.MessageBox(QStringLiteral("Вне матрицы оказалось и не вставлено чисел: %1.").arg(leftOut),
@@ -96,6 +177,8 @@ void TForm1::CopyMatrixClick()
         // ask for, and the charset says how to read it.
         data->setData(kPlainText, text);
         data->setData(kUtf8Text, text);
+        if (matrix->IsExact())
+            data->setData(kFractionsMime, FractionRowsText(*matrix));
     }
     QGuiApplication::clipboard()->setMimeData(data.release());
 }
@@ -110,10 +193,15 @@ void TForm1::PasteMatrixClick()
         PasteIntoCells(platform_, grid);
         return;
     }
+    // No name, no position: the name is asked and the tile goes to the mouse.
+    if (const auto rows = ClipboardFractions()) {
+        TMatrix matrix = ExactMatrixOf(*rows);
+        AddMatrixTile(&matrix, QString(), false);
+        return;
+    }
     std::optional<TSimpMatrix> block = ReadClipboard(platform_, TNonFinite::Accept);
     if (!block)
         return;
-    // No name, no position: the name is asked and the tile goes to the mouse.
     TMatrix matrix;
     matrix.Data = std::move(*block);
     AddMatrixTile(&matrix, QString(), false);

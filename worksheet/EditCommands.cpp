@@ -101,6 +101,11 @@ void TForm1::N46Click()
     LoadTileFromText(context_, ActiveIndex(), ActiveStepName("N46"));
 }
 
+void TForm1::ExactFractionsClick()
+{
+    ToggleExactTile(context_, ActiveIndex(), ActiveStepName("ExactFractions"));
+}
+
 void TForm1::N43Click()
 {
     CommentTile(context_, ActiveIndex(), ActiveStepName("N43"));

@@ -169,6 +169,8 @@ public:
     void N12Click();
     void N11Click();
     void C3Click();
+    // "Точные дроби": the focused tile becomes exact or plain.
+    void ExactFractionsClick();
 
     // Text labels
     void AddTextLabel(bool atCursor, const QString& text);

@@ -46,7 +46,7 @@ QVariant TMatrixGridModel::data(const QModelIndex& index, int role) const
     case Qt::ToolTipRole:
         // The whole value, however few digits the cell shows.
         if (index.column() < ColCount() && index.row() < RowCount())
-            return FullCellText(matrix_->Data.Items[size_t(index.column())][size_t(index.row())]);
+            return ElementToolTip(*matrix_, index.column(), index.row());
         return {};
     default:
         return {};
@@ -84,7 +84,7 @@ QString TMatrixGridModel::CellText(int col, int row) const
         return *typed;
     if (col < 0 || row < 0 || col >= ColCount() || row >= RowCount())
         return QString();
-    return ::CellText(matrix_->Data.Items[size_t(col)][size_t(row)]);
+    return ElementText(*matrix_, col, row);
 }
 
 void TMatrixGridModel::SetCellText(int col, int row, const QString& text)
@@ -335,8 +335,10 @@ std::vector<int> ColumnWidths(const TMatrix& matrix, const QFont& font, int marg
     for (size_t c = 0; c < widths.size(); ++c) {
         int widest = 0;
         std::string widestText;
-        for (const double value : matrix.Data.Items[c]) {
-            const std::string text = FormatGeneral(value, digits, separator);
+        for (size_t r = 0; r < matrix.Data.Items[c].size(); ++r) {
+            // An exact matrix shows fractions, whatever the digit count.
+            const std::string text = matrix.IsExact() ? FractionText(matrix.ExactElement(int(c), int(r)))
+                                                      : FormatGeneral(matrix.Data.Items[c][r], digits, separator);
             int width = 0;
             for (const char ch : text)
                 width += advance[static_cast<unsigned char>(ch) & 0x7F];

@@ -60,10 +60,12 @@ const TRow kPopupMenu1[] = {
     {"N43", nullptr, "Комментарий...",            "",       &TForm1::N43Click, false},
     {"CopySeparator", nullptr, "-",               "",       {}},
     {"CopyMatrix", nullptr, "Копировать",         "Ctrl+C", &TForm1::CopyMatrixClick},
+    {"ExactSeparator", nullptr, "-",              "",       {}},
+    {"ExactFractions", nullptr, "Точные дроби",   "",       &TForm1::ExactFractionsClick},
 };
 
 // The groups the two menu states switch, each in its order.
-const char* const kNormalGroup[] = {"N2", "N10", "N35", "N18", "N3"};
+const char* const kNormalGroup[] = {"N2", "N10", "N35", "N18", "N3", "ExactSeparator", "ExactFractions"};
 const char* const kEditGroup[] = {"C1", "N4", "N1", "C2", "N46", "N43"};
 
 } // namespace
@@ -91,6 +93,13 @@ void TForm1::BuildTileMenu()
     AddMenu(PopupMenu1, kPopupMenu1);
     // Every grid carries the tile menu's shortcuts (NewTile).
     tileShortcuts_ = ShortcutsOf(PopupMenu1);
+    // "Точные дроби" is checked while the tile it opens on is exact.
+    QAction* exact = MenuItem(QStringLiteral("ExactFractions"));
+    exact->setCheckable(true);
+    connect(PopupMenu1, &QMenu::aboutToShow, this, [this, exact] {
+        const TMatrixGrid* grid = GridOf(focusWidget());
+        exact->setChecked(grid && grid->Matrix() && grid->Matrix()->IsExact());
+    });
 }
 
 void TForm1::HideItems(std::span<const char* const> names)

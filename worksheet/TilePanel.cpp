@@ -28,11 +28,27 @@ void TTilePanel::SetTitle(const QString& title)
 void TTilePanel::paintEvent(QPaintEvent* event)
 {
     QFrame::paintEvent(event);
+    QPainter painter(this);
     // The whole name strip is marked, not only the name's own box.
-    if (current_) {
-        QPainter painter(this);
+    if (current_)
         painter.fillRect(QRect(1, 1, width() - 2, 15), palette().brush(QPalette::Highlight));
+    if (exact_) {
+        QFont small = font();
+        small.setPixelSize(9);
+        small.setItalic(true);
+        painter.setFont(small);
+        painter.setPen(palette().color(current_ ? QPalette::HighlightedText : QPalette::WindowText));
+        painter.drawText(QRect(1, 1, width() - 4, 15), Qt::AlignRight | Qt::AlignVCenter, QStringLiteral("p/q"));
     }
+}
+
+void TTilePanel::SetExact(bool exact)
+{
+    if (exact == exact_)
+        return;
+    exact_ = exact;
+    setToolTip(exact ? QStringLiteral("Точные дроби") : QString());
+    update();
 }
 
 void TTilePanel::SetCurrent(bool current)

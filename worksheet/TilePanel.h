@@ -27,6 +27,10 @@ public:
     void SetCurrent(bool current);
     bool IsCurrent() const { return current_; }
 
+    // An exact tile carries a small "p/q" at the right of its name strip.
+    void SetExact(bool exact);
+    bool IsExact() const { return exact_; }
+
 signals:
     void Pressed(QMouseEvent* event);
 
@@ -38,4 +42,5 @@ private:
     TPressLabel* label_ = nullptr;
     TMatrixGrid* grid_ = nullptr;
     bool current_ = false;
+    bool exact_ = false;
 };

@@ -116,8 +116,10 @@ TTilePanel* TForm1::NewTile(int index)
 void TForm1::ShowTile(TTilePanel* tile, const TTileRecord& record, TParts parts)
 {
     TMatrixGrid* grid = tile->Grid();
-    if (parts.testFlag(TPart::Items))
+    if (parts.testFlag(TPart::Items)) {
         ShowInGrid(record.Matrix, grid);
+        tile->SetExact(record.Matrix.IsExact());
+    }
     if (parts.testFlag(TPart::Texts)) {
         tile->SetTitle(record.Title);
         grid->setStatusTip(record.Hint);

@@ -16,6 +16,8 @@ QString Utf8(const char* text)
 
 QString MessageText(const TMessageValue& value)
 {
+    if (value.Exact)
+        return MessageFraction(*value.Exact);
     if (value.Text.empty())
         return MessageNumber(value.Number);
     QString text = QString::fromStdString(value.Text);
@@ -44,9 +46,17 @@ std::optional<TAnswers> AskAnswers(TSheetContext& context, int index, const TQue
     switch (ask->Kind) {
     case TAsk::Nothing:
         return answers;
-    case TAsk::Factor:
-        answers.Factor = ReadNumber(question(ask->First, ask->FirstInitial));
+    case TAsk::Factor: {
+        const QString text = question(ask->First, ask->FirstInitial);
+        // An exact tile takes its factor exactly, as a decimal or a fraction.
+        if (context.Sheet.Tile(index).Matrix.IsExact()) {
+            answers.ExactFactor = ReadFraction(text);
+            answers.Factor = FractionToDouble(*answers.ExactFactor);
+        } else {
+            answers.Factor = ReadNumber(text);
+        }
         return answers;
+    }
     case TAsk::Cell: {
         // A right-click chooses no cell; without one there is no element.
         const std::optional<QPoint> cell = context.Host.CurrentCell(index);
@@ -104,6 +114,7 @@ void RunInPlace(TSheetContext& context, int index, const TInPlaceCommand& row, c
         tile.Matrix.Data.Items = std::move(computed->Items);
         tile.Matrix.Data.ColCount = computed->ColCount;
         tile.Matrix.Data.RowCount = computed->RowCount;
+        tile.Matrix.Data.Exact = std::move(computed->Exact);
     });
     // A changed matrix (compared bit for bit, so a NaN left in place is no
     // change) is unsaved work.

@@ -34,6 +34,15 @@ TMessageValue ExactDeterminantValue(TMatrix& m)
     return value;
 }
 
+// The exact value of an exact matrix's result; nothing when the engine left
+// an error, which the path shows.
+TMessageValue FractionValue(const std::optional<TFraction>& value)
+{
+    if (!value)
+        return {};
+    return TMessageValue{.Number = FractionToDouble(*value), .Exact = *value};
+}
+
 } // namespace
 
 namespace Compute {
@@ -53,7 +62,10 @@ const TInPlaceCommand CofactorsInPlace{
 };
 const TInPlaceCommand ScaleInPlace{
     .Ask = &kAskFactor,
-    .Run = [](TMatrix& m, const TAnswers& a) { m.MulNumber(true, a.Factor); },
+    .Run =
+        [](TMatrix& m, const TAnswers& a) {
+            a.ExactFactor ? m.MulFraction(true, *a.ExactFactor) : m.MulNumber(true, a.Factor);
+        },
 };
 const TInPlaceCommand SwapRowsInPlace{
     .Ask = &kAskRows,
@@ -83,7 +95,10 @@ const TNewTileCommand Cofactors{
 };
 const TNewTileCommand Scaled{
     .Ask = &kAskFactor,
-    .Make = [](TMatrix& m, const TAnswers& a) { return m.MulNumber(false, a.Factor); },
+    .Make =
+        [](TMatrix& m, const TAnswers& a) {
+            return a.ExactFactor ? m.MulFraction(false, *a.ExactFactor) : m.MulNumber(false, a.Factor);
+        },
     .Hint = "Умноженная матрица \"{title}\"",
 };
 const TNewTileCommand SwappedRows{
@@ -139,20 +154,29 @@ const TTwoMatrixCommand Solve{
 };
 
 const TMessageCommand Determinant{
-    .Compute = [](TMatrix& m, const TAnswers&) { return TMessageValue{m.Determinant()}; },
+    .Compute =
+        [](TMatrix& m, const TAnswers&) {
+            return m.IsExact() ? FractionValue(m.DeterminantFraction()) : TMessageValue{m.Determinant()};
+        },
     .Caption = "Определитель",
     .Text = "Определитель равен ",
     .Check = TCheck::Determinant,
 };
 const TMessageCommand Cofactor{
     .Ask = &kAskCell,
-    .Compute = [](TMatrix& m, const TAnswers& a) { return TMessageValue{m.Cofactor(a.A, a.B)}; },
+    .Compute =
+        [](TMatrix& m, const TAnswers& a) {
+            return m.IsExact() ? FractionValue(m.CofactorFraction(a.A, a.B)) : TMessageValue{m.Cofactor(a.A, a.B)};
+        },
     .Caption = "Алгебраическое дополнение",
     .Text = "Алгебраическое дополнение равно ",
     .Check = TCheck::Cofactor,
 };
 const TMessageCommand ExactDeterminant{
-    .Compute = [](TMatrix& m, const TAnswers&) { return ExactDeterminantValue(m); },
+    .Compute =
+        [](TMatrix& m, const TAnswers&) {
+            return m.IsExact() ? FractionValue(m.DeterminantFraction()) : ExactDeterminantValue(m);
+        },
     .Caption = "Точный определитель",
     .Text = "Точный определитель равен ",
 };

@@ -9,10 +9,11 @@
 
 #include <cstdint>
 #include <memory>
+#include <optional>
 #include <span>
 #include <string>
 
-class TMatrix;
+#include "Matrix.h"
 
 // What a command asks before it computes.
 enum class TAsk {
@@ -42,6 +43,7 @@ enum class TCheck { Nothing, Determinant, Cofactor, Inverse };
 
 struct TAnswers {
     double Factor = 1.0;
+    std::optional<TFraction> ExactFactor;   // the factor of an exact tile
     int32_t A = 0;   // line numbers, or the chosen cell's column
     int32_t B = 0;   // and row
 };
@@ -79,6 +81,8 @@ struct TTwoMatrixCommand {
 struct TMessageValue {
     double Number = 0.0;
     std::string Text;
+    // The exact value of an exact matrix's result, shown before its decimal.
+    std::optional<TFraction> Exact;
 };
 
 // Shows one value in an information box: Text followed by the value.

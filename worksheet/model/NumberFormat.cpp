@@ -46,6 +46,39 @@ QString MessageNumber(double value)
     return QString::fromStdString(FormatGeneral(value, 15, DecimalSeparator()));
 }
 
+QString ElementText(const TMatrix& matrix, int col, int row)
+{
+    if (matrix.IsExact())
+        return QString::fromStdString(FractionText(matrix.ExactElement(col, row)));
+    return CellText(matrix.Data.Items[size_t(col)][size_t(row)]);
+}
+
+QString ElementToolTip(const TMatrix& matrix, int col, int row)
+{
+    const double value = matrix.Data.Items[size_t(col)][size_t(row)];
+    if (!matrix.IsExact())
+        return FullCellText(value);
+    const TFraction exact = matrix.ExactElement(col, row);
+    if (exact.Denominator == "1")
+        return QString::fromStdString(FractionText(exact));
+    return QStringLiteral("%1 = %2").arg(QString::fromStdString(FractionText(exact)), FullCellText(value));
+}
+
+QString MessageFraction(const TFraction& value)
+{
+    const QString fraction = QString::fromStdString(FractionText(value));
+    if (value.Denominator == "1")
+        return fraction;
+    return QStringLiteral("%1 ≈ %2").arg(fraction, MessageNumber(FractionToDouble(value)));
+}
+
+TFraction ReadFraction(const QString& text)
+{
+    if (const std::optional<TFraction> value = ParseFraction(text.trimmed().toStdString()))
+        return *value;
+    throw EConvertError::NotAFloat(text.toStdString());
+}
+
 double ReadNumber(const QString& text)
 {
     // A period typed under regional settings with a comma (or the other way

@@ -8,6 +8,8 @@
 #include <cstdint>
 #include <string>
 
+#include "Matrix.h"
+
 // The regional decimal separator of every number shown or read: that of the
 // default locale (the system's unless a test sets another). A separator
 // outside ASCII falls back to the period.
@@ -39,6 +41,22 @@ QString CellText(double value);
 QString FullCellText(double value);
 // A number in a result message: up to 15 significant digits.
 QString MessageNumber(double value);
+
+// Element (col, row), both from 0, as its cell shows it: the fraction of an
+// exact matrix ("13/9", "-1/3", "5"), otherwise CellText of its double.
+QString ElementText(const TMatrix& matrix, int col, int row);
+// The same element's whole value for its tooltip: the fraction and the
+// decimal of an exact element ("13/9 = 1,4444444444444444"), otherwise
+// FullCellText.
+QString ElementToolTip(const TMatrix& matrix, int col, int row);
+// An exact value in a result message: the fraction, then the decimal in the
+// message format ("-13/9 ≈ -1,44444444444444"); a whole number alone.
+QString MessageFraction(const TFraction& value);
+
+// Typed numbers of an exact matrix: a decimal exactly as typed ("0,1" is
+// 1/10) or a fraction ("-13/9", " 1 / 3 "). Throws the conversion error with
+// the system's text for anything else.
+TFraction ReadFraction(const QString& text);
 
 // Typed numbers and prompt answers: a real number with "." or "," as the
 // decimal separator, whatever the regional one; a decimal integer. Both throw

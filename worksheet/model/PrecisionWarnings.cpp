@@ -48,7 +48,8 @@ void WarnIfLost(TPlatform& platform, double shown, std::optional<double> exact, 
 
 void WarnIfDeterminantLost(TPlatform& platform, const TMatrix& matrix, double shown)
 {
-    if (matrix.Data.ColCount > kPrecisionCheckDeterminantLimit)
+    // An exact matrix was computed exactly: there is nothing to warn about.
+    if (matrix.IsExact() || matrix.Data.ColCount > kPrecisionCheckDeterminantLimit)
         return;
     WarnIfLost(platform, shown, ExactValue(platform, matrix, [](TMatrix& m) { return m.ExactDeterminant(); }),
                QStringLiteral("определителя"));
@@ -56,7 +57,7 @@ void WarnIfDeterminantLost(TPlatform& platform, const TMatrix& matrix, double sh
 
 void WarnIfCofactorLost(TPlatform& platform, const TMatrix& matrix, int col, int row, double shown)
 {
-    if (matrix.Data.ColCount > kPrecisionCheckDeterminantLimit + 1)
+    if (matrix.IsExact() || matrix.Data.ColCount > kPrecisionCheckDeterminantLimit + 1)
         return;
     WarnIfLost(platform, shown,
                ExactValue(platform, matrix, [col, row](TMatrix& m) { return m.ExactCofactor(col, row); }),
@@ -65,7 +66,7 @@ void WarnIfCofactorLost(TPlatform& platform, const TMatrix& matrix, int col, int
 
 void WarnIfInverseLost(TPlatform& platform, const TMatrix& original, const TMatrix& computed)
 {
-    if (original.Data.ColCount > kPrecisionCheckInverseLimit)
+    if (original.IsExact() || original.Data.ColCount > kPrecisionCheckInverseLimit)
         return;
     // The exact inverse, or whether the matrix is exactly singular.
     const auto exact = Computed(

@@ -19,6 +19,7 @@ bool SameApartFromItems(const TTileRecord& a, const TTileRecord& b)
 TTileRecord WithoutItems(TTileRecord record)
 {
     record.Matrix.Data.Items = {};
+    record.Matrix.Data.Exact.reset();
     record.Matrix.Data.ColCount = 0;
     record.Matrix.Data.RowCount = 0;
     return record;

@@ -19,7 +19,20 @@ bool SameItems(const TSimpMatrix& a, const TSimpMatrix& b)
         if (a.Items[c].size() != b.Items[c].size()
             || std::memcmp(a.Items[c].data(), b.Items[c].data(), a.Items[c].size() * sizeof(double)) != 0)
             return false;
-    return true;
+    // Same doubles, and the same rationals or none: copies share theirs, so
+    // only a matrix computed anew has its fractions compared.
+    if (a.Exact == b.Exact)
+        return true;
+    if (!a.Exact || !b.Exact)
+        return false;
+    const auto texts = [](const TSimpMatrix& data) {
+        TMatrix shell;
+        shell.Data.ColCount = data.ColCount;
+        shell.Data.RowCount = data.RowCount;
+        shell.Data.Exact = data.Exact;
+        return shell.ExactTexts();
+    };
+    return texts(a) == texts(b);
 }
 
 int64_t RecordBytes(const TTileRecord& record, bool withItems)
@@ -31,6 +44,9 @@ int64_t RecordBytes(const TTileRecord& record, bool withItems)
         bytes += int64_t(data.Items.capacity() * sizeof(data.Items[0]));
         for (const auto& column : data.Items)
             bytes += int64_t(column.capacity() * sizeof(double));
+        // Rationals: a numerator and a denominator of a few words each.
+        if (data.Exact)
+            bytes += int64_t(data.ColCount) * int64_t(data.RowCount) * 32;
     }
     return bytes;
 }

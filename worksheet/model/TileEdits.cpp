@@ -38,6 +38,7 @@ void PutItems(TSheetContext& context, int index, const QString& step, TSimpMatri
             now.Items = std::move(data.Items);
             now.ColCount = data.ColCount;
             now.RowCount = data.RowCount;
+            now.Exact = std::move(data.Exact);
         });
     });
     if (changed)
@@ -70,15 +71,20 @@ struct TTypedValue {
     int32_t Col;
     int32_t Row;
     double Value;
+    std::optional<TFraction> Exact;   // in an exact matrix, the value typed
 };
 
 // The typed texts within the matrix as numbers, column after column; or the
-// first that is not a number.
+// first that is not a number. A matrix that is exact, or that gets a typed
+// fraction, takes every typed text exactly as written.
 std::variant<std::vector<TTypedValue>, TBadCell> ReadTypedNumbers(const TMatrix& matrix, const TTypedCells& typed)
 {
     // The keys sort column after column.
     QList<qint64> cells = typed.keys();
     std::sort(cells.begin(), cells.end());
+    bool exact = matrix.IsExact();
+    for (const qint64 cell : cells)
+        exact = exact || IsFractionText(typed.value(cell).toStdString());
     std::vector<TTypedValue> values;
     values.reserve(size_t(cells.size()));
     for (const qint64 cell : cells) {
@@ -88,7 +94,12 @@ std::variant<std::vector<TTypedValue>, TBadCell> ReadTypedNumbers(const TMatrix&
             continue;
         const QString text = typed.value(cell);
         try {
-            values.push_back({col, row, ReadNumber(text)});
+            if (exact) {
+                const TFraction value = ReadFraction(text);
+                values.push_back({col, row, FractionToDouble(value), value});
+            } else {
+                values.push_back({col, row, ReadNumber(text), std::nullopt});
+            }
         } catch (const EConvertError&) {
             return TBadCell{col, row, text};
         }
@@ -98,8 +109,12 @@ std::variant<std::vector<TTypedValue>, TBadCell> ReadTypedNumbers(const TMatrix&
 
 void Put(TMatrix& matrix, const std::vector<TTypedValue>& values)
 {
-    for (const TTypedValue& cell : values)
-        matrix.Data.Items[size_t(cell.Col)][size_t(cell.Row)] = cell.Value;
+    for (const TTypedValue& cell : values) {
+        if (cell.Exact)
+            matrix.SetExactElement(cell.Col, cell.Row, *cell.Exact);
+        else
+            matrix.Data.Items[size_t(cell.Col)][size_t(cell.Row)] = cell.Value;
+    }
 }
 
 } // namespace
@@ -152,6 +167,12 @@ void FillTile(TSheetContext& context, int index, const QString& step)
 void MakeIdentityTile(TSheetContext& context, int index, const QString& step)
 {
     ChangeItems(context, index, step, [](TMatrix& matrix) { matrix.MakeIdentity(); });
+}
+
+void ToggleExactTile(TSheetContext& context, int index, const QString& step)
+{
+    const bool exact = context.Sheet.Tile(index).Matrix.IsExact();
+    ChangeItems(context, index, step, [exact](TMatrix& matrix) { exact ? matrix.MakePlain() : matrix.MakeExact(); });
 }
 
 void MakeZeroTile(TSheetContext& context, int index, const QString& step)

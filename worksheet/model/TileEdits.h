@@ -43,6 +43,11 @@ void FillTile(TSheetContext& context, int index, const QString& step);
 void MakeIdentityTile(TSheetContext& context, int index, const QString& step);
 void MakeZeroTile(TSheetContext& context, int index, const QString& step);
 void LoadTileFromText(TSheetContext& context, int index, const QString& step);
+// "Точные дроби": a plain tile becomes exact (each element the simplest
+// fraction that rounds to it, no double changed), an exact one plain (the
+// doubles stay); one step. A tile holding an infinity or NaN stays plain,
+// with the engine's box.
+void ToggleExactTile(TSheetContext& context, int index, const QString& step);
 // "Комментарий...", "Переименовать": both mark the worksheet modified.
 void CommentTile(TSheetContext& context, int index, const QString& step);
 void RenameTile(TSheetContext& context, int index, const QString& step);

@@ -7,6 +7,7 @@
 #include <QScopeGuard>
 
 #include <filesystem>
+#include <map>
 #include <set>
 #include <system_error>
 #include <vector>
@@ -42,6 +43,16 @@ std::string EncodeWorksheet(const TWorksheet& sheet)
         const TSimpMatrix& data = sheet.Tile(i).Matrix.Data;
         if (data.Left == 0 && data.Top == 0)
             extension.push_back({uint32_t(TExtensionType::PlacedAtOrigin), i, {}});
+        // An exact tile's fractions, column after column, a space between.
+        if (data.Exact) {
+            std::string payload;
+            for (const std::string& text : sheet.Tile(i).Matrix.ExactTexts()) {
+                if (!payload.empty())
+                    payload += ' ';
+                payload += text;
+            }
+            extension.push_back({uint32_t(TExtensionType::Rationals), i, std::move(payload)});
+        }
     }
     return EncodeContainer(EncodeMatrixSection(matrices), EncodeLabelSection(labels)) + EncodeExtension(extension);
 }
@@ -133,20 +144,52 @@ void WriteWorksheetFile(const TWorksheet& sheet, const QString& path)
     WriteFileAtomically(EncodeWorksheet(sheet), path);
 }
 
+namespace {
+std::vector<std::string> SplitSpaces(const std::string& text)
+{
+    std::vector<std::string> parts;
+    size_t start = 0;
+    while (start < text.size()) {
+        size_t end = text.find(' ', start);
+        if (end == std::string::npos)
+            end = text.size();
+        if (end > start)
+            parts.push_back(text.substr(start, end - start));
+        start = end + 1;
+    }
+    return parts;
+}
+} // namespace
+
 TDecodedWorksheet DecodeWorksheetFile(const std::string& path)
 {
     TDecodedWorksheet decoded;
     const std::string bytes = TInputFile(path, TIoTexts::Named).ReadAll();
     const TContainerSections sections = DecodeContainer(bytes, path);
-    for (const TExtensionRecord& record : DecodeExtension(sections.Rest))
+    std::map<int32_t, std::string> rationals;
+    for (TExtensionRecord& record : DecodeExtension(sections.Rest)) {
         if (record.Type == uint32_t(TExtensionType::PlacedAtOrigin))
             decoded.PlacedAtOrigin.insert(record.Matrix);
+        if (record.Type == uint32_t(TExtensionType::Rationals))
+            rationals[record.Matrix] = std::move(record.Payload);
+    }
     DecodeLabelSection(sections.Second, [&](const TLabelRec& record) { decoded.Labels.push_back(record); });
     try {
         DecodeMatrixSection(sections.First, TDamageSource(path, "раздел матриц"),
                             [&](TMatrix& matrix) { decoded.Matrices.push_back(std::move(matrix)); });
     } catch (const ERunError& error) {
         decoded.Damage = error.what();
+    }
+    // Fractions are taken only when every one rounds to the double the matrix
+    // section holds: another program may have changed the doubles since, and
+    // then the tile loads plain, without a word.
+    for (const auto& [index, payload] : rationals) {
+        if (index < 0 || size_t(index) >= decoded.Matrices.size())
+            continue;
+        TMatrix& matrix = decoded.Matrices[size_t(index)];
+        const std::vector<std::string> texts = SplitSpaces(payload);
+        if (int64_t(texts.size()) == int64_t(matrix.Data.ColCount) * int64_t(matrix.Data.RowCount))
+            matrix.SetExactTexts(texts);
     }
     return decoded;
 }
