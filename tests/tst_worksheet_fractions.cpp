@@ -128,6 +128,8 @@ private slots:
                                           << QStringList{};
         QTest::newRow("fraction determinant") << "N5" << QStringList{} << 2 << Values{0.5, 0, 0, 1.0 / 3}
                                               << "Определитель равен 1/6 ≈ 0,166666666666667" << QStringList{};
+        QTest::newRow("a determinant the decimal shows whole") << "N5" << QStringList{} << 2 << Values{0.5, 0, 0, -73}
+                                                               << "Определитель равен -73/2 = -36,5" << QStringList{};
         QTest::newRow("scaled by a fraction") << "N16" << QStringList{"1/3"} << 1 << Values{4, 3, 2} << ""
                                               << QStringList{"4/3", "1", "2/3"};
         QTest::newRow("scaled by a decimal, exactly") << "N16" << QStringList{"0,1"} << 1 << Values{4, 3, 2} << ""

@@ -502,6 +502,7 @@ private slots:
         QTest::newRow("digits and comma") << ru << "-1,5" << "-1,5";
         QTest::newRow("period, E and plus pass; letters, blank swallowed") << ru << "1.2E+3 a" << "1.2E+3";
         QTest::newRow("small e") << ru << "1e-3" << "1e-3";
+        QTest::newRow("a fraction's slash") << ru << "-13/9" << "-13/9";
         QTest::newRow("backspace passes") << ru << "12\b3" << "13";
         QTest::newRow("regional period passes") << c << "7x.5" << "7.5";
         QTest::newRow("comma always passes") << c << "2,5" << "2,5";

@@ -305,11 +305,12 @@ void TForm1::tKeyPress(QChar& key)
         }
         grid->setCurrentIndex(grid->Cells()->index(row, col));
     }
-    // Digits, signs, either decimal separator and the exponent's letter: what
-    // a number is typed with, whatever the regional separator.
+    // Digits, signs, either decimal separator, the exponent's letter and the
+    // fraction's slash: what a number is typed with, whatever the regional
+    // separator.
     const char16_t c = key.unicode();
     const bool passes = c == 8 || c == u',' || c == u'.' || c == u'-' || c == u'+' || c == u'e' || c == u'E'
-                        || (c >= u'0' && c <= u'9') || c == char16_t(DecimalSeparator());
+                        || c == u'/' || (c >= u'0' && c <= u'9') || c == char16_t(DecimalSeparator());
     if (!passes)
         key = QChar();
 }

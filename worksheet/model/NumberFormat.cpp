@@ -69,7 +69,10 @@ QString MessageFraction(const TFraction& value)
     const QString fraction = QString::fromStdString(FractionText(value));
     if (value.Denominator == "1")
         return fraction;
-    return QStringLiteral("%1 ≈ %2").arg(fraction, MessageNumber(FractionToDouble(value)));
+    // "=" when the decimal shown is the fraction itself, "≈" when it is rounded.
+    const QString decimal = MessageNumber(FractionToDouble(value));
+    const std::optional<TFraction> shown = ParseFraction(decimal.toStdString());
+    return QStringLiteral("%1 %2 %3").arg(fraction, shown == value ? QStringLiteral("=") : QStringLiteral("≈"), decimal);
 }
 
 TFraction ReadFraction(const QString& text)

@@ -50,7 +50,8 @@ QString ElementText(const TMatrix& matrix, int col, int row);
 // FullCellText.
 QString ElementToolTip(const TMatrix& matrix, int col, int row);
 // An exact value in a result message: the fraction, then the decimal in the
-// message format ("-13/9 ≈ -1,44444444444444"); a whole number alone.
+// message format ("-13/9 ≈ -1,44444444444444", "-73/2 = -36,5"); a whole
+// number alone.
 QString MessageFraction(const TFraction& value);
 
 // Typed numbers of an exact matrix: a decimal exactly as typed ("0,1" is
