@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "BenchSupport.h"
+#include "ExactForms.h"
 #include "Matrix.h"
 
 namespace {
@@ -36,6 +37,19 @@ TMatrix SmallFractions(int n, unsigned seed)
     for (int i = 0; i < n; ++i)
         for (int j = 0; j < n; ++j)
             m.SetExactElement(i, j, *ParseFraction(std::to_string(p(random)) + "/" + std::to_string(q(random))));
+    return m;
+}
+
+// Integers from -9 to 9, plain: read as themselves.
+TMatrix SmallIntegers(int n, unsigned seed)
+{
+    std::mt19937_64 random(seed);
+    std::uniform_int_distribution<int> k(-9, 9);
+    TMatrix m;
+    m.SetSize(n, n);
+    for (auto& column : m.Data.Items)
+        for (double& v : column)
+            v = k(random);
     return m;
 }
 
@@ -97,6 +111,12 @@ int main()
     TMatrix right = SmallFractions(200, 4);
     const double product = BestSeconds([&] { left.Product(right, false); }, 3);
     Report("exact product, small fractions", "200 x 200", product, 1.0);
+
+    TMatrix integers = SmallIntegers(100, 6);
+    size_t degree = 0;
+    const double charpoly = BestSeconds([&] { degree = CharacteristicPolynomial(integers)->size() - 1; }, 3);
+    Report(degree == 100 ? "charpoly of integers -9..9" : "charpoly (wrong degree!)",
+           "100 x 100", charpoly, 0.5);
 
     std::printf("(%zu characters of fraction text)\n", characters);
     return 0;
