@@ -31,6 +31,9 @@ const TItem kItems[] = {
     {"ExactComputeSeparator", "N35", "-", "", true},
     {"ExactDeterminant", "N35", "Точный определитель", "", true},
     {"Rank", "N35", "Ранг", "", true},
+    {"Trace", "N35", "След", "", true},
+    {"Norms", "N35", "Нормы и число обусловленности", "", true},
+    {"CharacteristicPolynomial", "N35", "Характеристический многочлен", "", true},
     {"N10", "PopupMenu1", "Преобразовать", "", true},
     {"N9", "N10", "Обратн. матрица", "", true},
     {"N8", "N10", "Транспонировать", "", true},
@@ -47,6 +50,9 @@ const TItem kItems[] = {
     {"N31", "N18", "Обмена столбцов", "", true},
     {"ExactTransformSeparator", "N18", "-", "", true},
     {"ExactInverse", "N18", "Точная обратная матрица", "", true},
+    {"Echelon", "N18", "Ступенчатый вид", "", true},
+    {"Power", "N18", "Степень...", "", true},
+    {"PseudoInverse", "N18", "Псевдообратная матрица", "", true},
     {"N3", "PopupMenu1", "Др. операции", "", true},
     {"N13", "N3", "Умножение на матрицу...", "", true},
     {"N14", "N3", "Сложение с...", "", true},
@@ -62,10 +68,20 @@ const TItem kItems[] = {
     {"CopySeparator", "PopupMenu1", "-", "", true},
     {"CopyMatrix", "PopupMenu1", "Копировать", "Ctrl+C", true},
     {"ExactSeparator", "PopupMenu1", "-", "", true},
+    {"Decompositions", "PopupMenu1", "Разложения", "", true},
+    {"LuFactors", "Decompositions", "LU-разложение", "", true},
+    {"QrFactors", "Decompositions", "QR-разложение", "", true},
+    {"CholeskyFactor", "Decompositions", "Разложение Холецкого", "", true},
+    {"SvdFactors", "Decompositions", "Сингулярное разложение", "", true},
+    {"SpectrumSeparator", "Decompositions", "-", "", true},
+    {"Eigenvalues", "Decompositions", "Собственные значения", "", true},
+    {"Eigenvectors", "Decompositions", "Собственные векторы", "", true},
+    {"NullSpace", "Decompositions", "Базис ядра", "", true},
+    {"LeastSquares", "Decompositions", "Метод наименьших квадратов...", "", true},
     {"ExactFractions", "PopupMenu1", "Точные дроби", "", true},
 };
 
-const QStringList kNormalGroup{"N2", "N10", "N35", "N18", "N3", "ExactSeparator", "ExactFractions"};
+const QStringList kNormalGroup{"N2", "N10", "N35", "N18", "N3", "ExactSeparator", "Decompositions", "ExactFractions"};
 const QStringList kEditGroup{"C1", "N4", "N1", "C2", "N46", "N43"};
 } // namespace
 

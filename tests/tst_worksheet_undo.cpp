@@ -148,6 +148,9 @@ class TestWorksheetUndo : public QObject {
             f.platform.QueueInput(QStringLiteral("1"));
             f.platform.QueueInput(QStringLiteral("2"));
             break;
+        case TAsk::Power:
+            f.platform.QueueInput(QStringLiteral("-2"));
+            break;
         }
     }
 
@@ -202,13 +205,28 @@ private slots:
         }) << "Добавить «Заметка»" << QString() << TScript();
 
         // Every row of the computation tables, so a new row is covered too.
+        // A kernel needs a singular matrix to have a basis.
+        const TScript singular = [](TTileMenuFixture& f) {
+            f.AddFocused(TWorksheetFixture::Make(QStringLiteral("S"), 2, 2, {1, 2, 2, 4}), {300, 120});
+            f.sheet->History().Clear();
+        };
         for (const TNewTileCommand* command : NewTileCommands()) {
             const QByteArray item = TForm1::TileMenuItemFor(command).toLatin1();
             QTest::newRow(item) << TScript([command, item](TTileMenuFixture& f) {
                 QueueAnswers(f, command->Ask);
                 f.platform.QueueInput(QStringLiteral("R"));
                 f.Trigger(item);
-            }) << " «R»" << QString::fromLatin1(item) << TScript();
+            }) << " «R»" << QString::fromLatin1(item) << (command == &Compute::NullSpace ? singular : TScript());
+        }
+        // Decompositions: every factor's tile in one step.
+        for (const TFactorsCommand* command : FactorsCommands()) {
+            const QByteArray item = TForm1::TileMenuItemFor(command).toLatin1();
+            const TScript spd = [](TTileMenuFixture& f) {
+                f.AddFocused(TWorksheetFixture::Make(QStringLiteral("S"), 2, 2, {4, 2, 2, 3}), {300, 120});
+                f.sheet->History().Clear();
+            };
+            QTest::newRow(item) << TScript([item](TTileMenuFixture& f) { f.Trigger(item); }) << " «S»"
+                                << QString::fromLatin1(item) << spd;
         }
         for (const TTwoMatrixCommand* command : TwoMatrixCommands()) {
             const QByteArray item = TForm1::TileMenuItemFor(command).toLatin1();

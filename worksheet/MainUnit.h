@@ -36,6 +36,7 @@ struct TInPlaceCommand;
 struct TNewTileCommand;
 struct TTwoMatrixCommand;
 struct TMessageCommand;
+struct TFactorsCommand;
 struct TBadCell;
 enum class TAnswer;
 
@@ -83,7 +84,7 @@ public:
     };
     // What a menu item runs: a handler, a row of the computation tables, or a digit count.
     using TRun = std::variant<std::monostate, THandler, const TInPlaceCommand*, const TNewTileCommand*,
-                              const TTwoMatrixCommand*, const TMessageCommand*, TCellDigits>;
+                              const TTwoMatrixCommand*, const TMessageCommand*, const TFactorsCommand*, TCellDigits>;
     // Where the digit count is remembered.
     static constexpr const char* kCellDigitsSetting = "cellDigits";
 

@@ -30,6 +30,9 @@ const TRow kPopupMenu1[] = {
     {"ExactComputeSeparator", "N35", "-",         "",       {}},
     {"ExactDeterminant", "N35", "Точный определитель", "", &Compute::ExactDeterminant},
     {"Rank", "N35",  "Ранг",                      "",       &Compute::Rank},
+    {"Trace", "N35", "След",                      "",       &Compute::Trace},
+    {"Norms", "N35", "Нормы и число обусловленности", "",   &Compute::Norms},
+    {"CharacteristicPolynomial", "N35", "Характеристический многочлен", "", &Compute::CharacteristicPolynomial},
     {"N10", nullptr, "Преобразовать",             "",       {}},
     {"N9",  "N10",   "Обратн. матрица",           "",       &Compute::InverseInPlace},
     {"N8",  "N10",   "Транспонировать",           "",       &Compute::TransposeInPlace},
@@ -46,6 +49,9 @@ const TRow kPopupMenu1[] = {
     {"N31", "N18",   "Обмена столбцов",           "",       &Compute::SwappedColumns},
     {"ExactTransformSeparator", "N18", "-",       "",       {}},
     {"ExactInverse", "N18", "Точная обратная матрица", "",  &Compute::ExactInverse},
+    {"Echelon", "N18", "Ступенчатый вид",         "",       &Compute::Echelon},
+    {"Power", "N18", "Степень...",                "",       &Compute::Power},
+    {"PseudoInverse", "N18", "Псевдообратная матрица", "",  &Compute::PseudoInverse},
     {"N3",  nullptr, "Др. операции",              "",       {}},
     {"N13", "N3",    "Умножение на матрицу...",   "",       &Compute::Product},
     {"N14", "N3",    "Сложение с...",             "",       &Compute::Sum},
@@ -61,11 +67,22 @@ const TRow kPopupMenu1[] = {
     {"CopySeparator", nullptr, "-",               "",       {}},
     {"CopyMatrix", nullptr, "Копировать",         "Ctrl+C", &TForm1::CopyMatrixClick},
     {"ExactSeparator", nullptr, "-",              "",       {}},
+    {"Decompositions", nullptr, "Разложения",     "",       {}},
+    {"LuFactors", "Decompositions", "LU-разложение", "",    &Compute::LuFactors},
+    {"QrFactors", "Decompositions", "QR-разложение", "",    &Compute::QrFactors},
+    {"CholeskyFactor", "Decompositions", "Разложение Холецкого", "", &Compute::CholeskyFactor},
+    {"SvdFactors", "Decompositions", "Сингулярное разложение", "", &Compute::SvdFactors},
+    {"SpectrumSeparator", "Decompositions", "-",  "",       {}},
+    {"Eigenvalues", "Decompositions", "Собственные значения", "", &Compute::Eigenvalues},
+    {"Eigenvectors", "Decompositions", "Собственные векторы", "", &Compute::Eigenvectors},
+    {"NullSpace", "Decompositions", "Базис ядра", "",       &Compute::NullSpace},
+    {"LeastSquares", "Decompositions", "Метод наименьших квадратов...", "", &Compute::LeastSquares},
     {"ExactFractions", nullptr, "Точные дроби",   "",       &TForm1::ExactFractionsClick},
 };
 
 // The groups the two menu states switch, each in its order.
-const char* const kNormalGroup[] = {"N2", "N10", "N35", "N18", "N3", "ExactSeparator", "ExactFractions"};
+const char* const kNormalGroup[] = {"N2", "N10", "N35", "N18", "N3", "ExactSeparator", "Decompositions",
+                                    "ExactFractions"};
 const char* const kEditGroup[] = {"C1", "N4", "N1", "C2", "N46", "N43"};
 
 } // namespace

@@ -95,6 +95,8 @@ void TForm1::Run(QAction* item, const TRun& run)
                 RunWithSecond(context_, ActiveIndex(), *row, caption);
             else if constexpr (std::is_same_v<T, const TMessageCommand*>)
                 RunMessage(context_, ActiveIndex(), *row);
+            else if constexpr (std::is_same_v<T, const TFactorsCommand*>)
+                RunFactors(context_, ActiveIndex(), *row, caption);
             else if constexpr (std::is_same_v<T, TCellDigits>)
                 SetCellDigits(row.Digits);
         },

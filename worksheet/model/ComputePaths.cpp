@@ -1,5 +1,8 @@
 #include "ComputePaths.h"
 
+#include <QScopeGuard>
+#include <QStringList>
+
 #include "Errors.h"
 #include "NumberFormat.h"
 #include "PrecisionWarnings.h"
@@ -14,8 +17,22 @@ QString Utf8(const char* text)
     return QString::fromUtf8(text);
 }
 
+// On an exact tile, a result computed in floating point says so.
+QString Approximated(QString hint, bool approximate, const TMatrix& operand)
+{
+    if (approximate && operand.IsExact())
+        hint += QStringLiteral(" (приближённо)");
+    return hint;
+}
+
 QString MessageText(const TMessageValue& value)
 {
+    if (!value.Lines.empty()) {
+        QStringList lines;
+        for (const auto& [name, number] : value.Lines)
+            lines << QStringLiteral("%1 = %2").arg(Utf8(name.c_str()), MessageNumber(number));
+        return lines.join(u'\n');
+    }
     if (value.Exact)
         return MessageFraction(*value.Exact);
     if (value.Text.empty())
@@ -57,6 +74,9 @@ std::optional<TAnswers> AskAnswers(TSheetContext& context, int index, const TQue
         }
         return answers;
     }
+    case TAsk::Power:
+        answers.A = ReadWhole(question(ask->First, ask->FirstInitial));
+        return answers;
     case TAsk::Cell: {
         // A right-click chooses no cell; without one there is no element.
         const std::optional<QPoint> cell = context.Host.CurrentCell(index);
@@ -142,7 +162,8 @@ void RunNewTile(TSheetContext& context, int index, const TNewTileCommand& row, c
         row.ErrorTest);
     if (!result || !*result)
         return;
-    AddMatrixTile(context, result->get(), FillHint(row.Hint, title, *answers), true, command);
+    AddMatrixTile(context, result->get(), Approximated(FillHint(row.Hint, title, *answers), row.Approximate, matrix),
+                  true, command);
     if (row.Check == TCheck::Inverse)
         WarnIfInverseLost(context.Platform, matrix, **result);
 }
@@ -160,7 +181,29 @@ void RunWithSecond(TSheetContext& context, int index, const TTwoMatrixCommand& r
         return std::shared_ptr<TMatrix>(make(m, *other));
     });
     if (result && *result)
-        AddMatrixTile(context, result->get(), FillHint(row.Hint, title, {}, name2), true, command);
+        AddMatrixTile(context, result->get(), Approximated(FillHint(row.Hint, title, {}, name2), row.Approximate, matrix),
+                      true, command);
+}
+
+void RunFactors(TSheetContext& context, int index, const TFactorsCommand& row, const QString& command)
+{
+    const TMatrix& matrix = context.Sheet.Tile(index).Matrix;
+    const QString title = context.Sheet.Tile(index).Title;
+    const std::string name = matrix.Data.Name;
+    const auto factors = Computed(context.Platform, command, matrix, [make = row.Make](TMatrix& m) {
+        return std::make_shared<std::vector<TFactor>>(make(m));
+    });
+    if (!factors || !*factors || (*factors)->empty())
+        return;
+    // Every factor's tile in one step, named after the tile and the factor.
+    context.History.BeginEdit(StepName(command, title));
+    const auto endStep = qScopeGuard([&] { context.History.EndEdit(); });
+    for (TFactor& factor : **factors) {
+        factor.Matrix.Data.Name = name + ": " + factor.Name;
+        const QString hint = FillHint(row.Hint, title, {}, {}, QString::fromStdString(factor.Name));
+        AddMatrixTile(context, &factor.Matrix, factor.Approximate ? hint + QStringLiteral(" (приближённо)") : hint,
+                      false, command);
+    }
 }
 
 void RunMessage(TSheetContext& context, int index, const TMessageCommand& row)
@@ -175,6 +218,10 @@ void RunMessage(TSheetContext& context, int index, const TMessageCommand& row)
     if (!value)
         return;
     ShowResult(context.Platform, caption, Utf8(row.Text) + MessageText(*value));
+    if (row.Offer && value->Offered
+        && context.Platform.Confirm(Utf8(row.Offer), caption) == TAnswer::Yes)
+        AddMatrixTile(context, value->Offered.get(),
+                      FillHint(row.OfferHint, context.Sheet.Tile(index).Title, *answers), true, caption);
     switch (row.Check) {
     case TCheck::Determinant:
         WarnIfDeterminantLost(context.Platform, matrix, value->Number);

@@ -32,6 +32,8 @@ void RunInPlace(TSheetContext& context, int index, const TInPlaceCommand& row, c
 void RunNewTile(TSheetContext& context, int index, const TNewTileCommand& row, const QString& command);
 void RunWithSecond(TSheetContext& context, int index, const TTwoMatrixCommand& row, const QString& command);
 void RunMessage(TSheetContext& context, int index, const TMessageCommand& row);
+// The factors' tiles, all in one step; none when the engine refuses.
+void RunFactors(TSheetContext& context, int index, const TFactorsCommand& row, const QString& command);
 // "Cравнение с матрицей...": whether the tile's matrix equals the one picked.
 void RunComparison(TSheetContext& context, int index);
 

@@ -1,5 +1,7 @@
 #include "ComputeTable.h"
 
+#include "Decompositions.h"
+#include "ExactForms.h"
 #include "Matrix.h"
 
 const TQuestion kAskFactor{.Kind = TAsk::Factor, .Caption = "Cомножитель", .First = "Введите сомножитель",
@@ -8,6 +10,8 @@ const TQuestion kAskRows{.Kind = TAsk::Rows, .Caption = "Обмена строк
                          .FirstInitial = "1", .Second = "Выберите 2 строку", .SecondInitial = "2"};
 const TQuestion kAskColumns{.Kind = TAsk::Columns, .Caption = "Обмена столбцов", .First = "Выберите 1 столбец",
                             .FirstInitial = "1", .Second = "Выберите 2 столбец", .SecondInitial = "2"};
+const TQuestion kAskPower{.Kind = TAsk::Power, .Caption = "Степень матрицы",
+                          .First = "Введите показатель степени (целое число, можно отрицательное)", .FirstInitial = "2"};
 const TQuestion kAskCell{.Kind = TAsk::Cell, .Caption = "Алгебраическое дополнение",
                          .First = "Сначала выберите элемент матрицы: щёлкните по его ячейке левой кнопкой мыши.",
                          .FirstInitial = ""};
@@ -41,6 +45,34 @@ TMessageValue FractionValue(const std::optional<TFraction>& value)
     if (!value)
         return {};
     return TMessageValue{.Number = FractionToDouble(*value), .Exact = *value};
+}
+
+// The exact trace of an exact matrix: its diagonal summed exactly by the
+// engine, as the product of a row of ones with the diagonal.
+TMessageValue ExactTraceValue(TMatrix& m)
+{
+    const int32_t n = m.Data.ColCount;
+    TMatrix ones;
+    ones.SetSize(n, 1);
+    TMatrix diagonal;
+    diagonal.SetSize(1, n);
+    for (int32_t k = 0; k < n; ++k) {
+        ones.SetExactElement(k, 0, TFraction{"1", "1"});
+        diagonal.SetExactElement(0, k, m.ExactElement(k, k));
+    }
+    if (n == 0)
+        return TMessageValue{.Number = 0.0, .Exact = TFraction{}};
+    return FractionValue(ones.Product(diagonal, false)->ExactElement(0, 0));
+}
+
+std::vector<TFactor> Factors(std::initializer_list<const char*> names, std::initializer_list<TMatrix*> matrices,
+                             bool approximate)
+{
+    std::vector<TFactor> factors;
+    auto matrix = matrices.begin();
+    for (const char* name : names)
+        factors.push_back(TFactor{name, std::move(**matrix++), approximate});
+    return factors;
 }
 
 } // namespace
@@ -132,6 +164,89 @@ const TNewTileCommand ExactInverse{
     .Hint = "Точная обратная матрица \"{title}\"",
 };
 
+// Echelon form and kernel are exact; a plain tile is read as the simplest
+// fractions of its numbers, as a student means 0,1 to be 1/10.
+const TNewTileCommand Echelon{
+    .Make =
+        [](TMatrix& m, const TAnswers&) {
+            m.MakeExact();
+            return m.HasError(false) ? nullptr : ::ReducedRowEchelon(m);
+        },
+    .ErrorTest = true,
+    .Hint = "Ступенчатый вид матрицы \"{title}\"",
+};
+const TNewTileCommand Power{
+    .Ask = &kAskPower,
+    .Make = [](TMatrix& m, const TAnswers& a) { return ::Power(m, a.A); },
+    .ErrorTest = true,
+    .Hint = "Матрица \"{title}\" в степени {a}",
+};
+const TNewTileCommand PseudoInverse{
+    .Make = [](TMatrix& m, const TAnswers&) { return ::PseudoInverse(m); },
+    .ErrorTest = true,
+    .Hint = "Псевдообратная матрица \"{title}\"",
+    .Approximate = true,
+};
+const TNewTileCommand Eigenvalues{
+    .Make = [](TMatrix& m, const TAnswers&) { return ::Eigenvalues(m); },
+    .ErrorTest = true,
+    .Hint = "Собственные значения матрицы \"{title}\"",
+    .Approximate = true,
+};
+const TNewTileCommand Eigenvectors{
+    .Make = [](TMatrix& m, const TAnswers&) { return ::Eigenvectors(m); },
+    .ErrorTest = true,
+    .Hint = "Собственные векторы матрицы \"{title}\"",
+    .Approximate = true,
+};
+const TNewTileCommand NullSpace{
+    .Make =
+        [](TMatrix& m, const TAnswers&) {
+            m.MakeExact();
+            return m.HasError(false) ? nullptr : ::NullSpaceBasis(m);
+        },
+    .ErrorTest = true,
+    .Hint = "Базис ядра матрицы \"{title}\"",
+};
+
+// An exact tile gets its LU factors exactly when they exist without
+// exchanging rows; otherwise, and on a plain tile, with partial pivoting.
+const TFactorsCommand LuFactors{
+    .Make =
+        [](TMatrix& m) {
+            if (m.IsExact())
+                if (auto exact = ::ExactLuWithoutPivoting(m))
+                    return Factors({"P", "L", "U"}, {&exact->P, &exact->L, &exact->U}, false);
+            auto f = ::LuFactors(m);
+            return f ? Factors({"P", "L", "U"}, {&f->P, &f->L, &f->U}, m.IsExact()) : std::vector<TFactor>{};
+        },
+    .Hint = "LU-разложение матрицы \"{title}\" (P·A = L·U): {factor}",
+};
+const TFactorsCommand QrFactors{
+    .Make =
+        [](TMatrix& m) {
+            auto f = ::QrFactors(m);
+            return f ? Factors({"Q", "R"}, {&f->Q, &f->R}, m.IsExact()) : std::vector<TFactor>{};
+        },
+    .Hint = "QR-разложение матрицы \"{title}\" (A = Q·R): {factor}",
+};
+const TFactorsCommand CholeskyFactor{
+    .Make =
+        [](TMatrix& m) {
+            auto l = ::CholeskyFactor(m);
+            return l ? Factors({"L"}, {l.get()}, m.IsExact()) : std::vector<TFactor>{};
+        },
+    .Hint = "Разложение Холецкого матрицы \"{title}\" (A = L·Lᵀ): {factor}",
+};
+const TFactorsCommand SvdFactors{
+    .Make =
+        [](TMatrix& m) {
+            auto f = ::SvdFactors(m);
+            return f ? Factors({"U", "S", "V"}, {&f->U, &f->S, &f->V}, m.IsExact()) : std::vector<TFactor>{};
+        },
+    .Hint = "Сингулярное разложение матрицы \"{title}\" (A = U·S·Vᵀ): {factor}",
+};
+
 const TTwoMatrixCommand Product{
     .PickerPrompt = "Выберите 2ой множитель",
     .Make = [](TMatrix& m, const TMatrix& s) { return m.Product(s, false); },
@@ -151,6 +266,13 @@ const TTwoMatrixCommand Solve{
     .PickerPrompt = "Выберите правую часть системы",
     .Make = [](TMatrix& m, const TMatrix& s) { return m.Solve(s); },
     .Hint = "Решение системы с матрицей \"{title}\" и правой частью \"{name2}\"",
+};
+
+const TTwoMatrixCommand LeastSquares{
+    .PickerPrompt = "Выберите правую часть системы",
+    .Make = [](TMatrix& m, const TMatrix& s) { return ::LeastSquares(m, s); },
+    .Hint = "Решение методом наименьших квадратов системы с матрицей \"{title}\" и правой частью \"{name2}\"",
+    .Approximate = true,
 };
 
 const TMessageCommand Determinant{
@@ -186,6 +308,51 @@ const TMessageCommand Rank{
     .Text = "Ранг матрицы равен ",
 };
 
+const TMessageCommand Trace{
+    .Compute =
+        [](TMatrix& m, const TAnswers&) {
+            return m.IsExact() && m.IsSquare() ? ExactTraceValue(m) : TMessageValue{::Trace(m)};
+        },
+    .Caption = "След",
+    .Text = "След матрицы равен ",
+};
+const TMessageCommand Norms{
+    .Compute =
+        [](TMatrix& m, const TAnswers&) {
+            TMessageValue value;
+            value.Lines = {{"‖A‖₁", ::Norm(m, TNorm::One)},
+                           {"‖A‖₂", ::Norm(m, TNorm::Two)},
+                           {"‖A‖∞", ::Norm(m, TNorm::Infinity)},
+                           {"‖A‖F", ::Norm(m, TNorm::Frobenius)},
+                           {"cond₂(A)", ::ConditionNumber2(m)}};
+            return value;
+        },
+    .Caption = "Нормы и число обусловленности",
+    .Text = "",
+};
+const TMessageCommand CharacteristicPolynomial{
+    .Compute =
+        [](TMatrix& m, const TAnswers&) {
+            TMessageValue value;
+            const auto coefficients = ::CharacteristicPolynomial(m);
+            if (!coefficients)
+                return value;
+            value.Text = PolynomialText(*coefficients);
+            // The coefficients from the highest power down, as the text has them.
+            auto tile = std::make_shared<TMatrix>();
+            const auto count = int32_t(coefficients->size());
+            tile->SetSize(count, 1);
+            for (int32_t k = 0; k < count; ++k)
+                tile->SetExactElement(k, 0, (*coefficients)[size_t(count - 1 - k)]);
+            value.Offered = std::move(tile);
+            return value;
+        },
+    .Caption = "Характеристический многочлен",
+    .Text = "Характеристический многочлен: ",
+    .Offer = "Сделать матрицу из коэффициентов многочлена?",
+    .OfferHint = "Коэффициенты характеристического многочлена матрицы \"{title}\"",
+};
+
 } // namespace Compute
 
 namespace {
@@ -197,12 +364,18 @@ const TInPlaceCommand* const kInPlace[] = {
 const TNewTileCommand* const kNewTile[] = {
     &Compute::Inverse,        &Compute::Transpose, &Compute::Cofactors,   &Compute::Scaled,
     &Compute::SwappedRows,    &Compute::SwappedColumns, &Compute::Copy, &Compute::ExactInverse,
+    &Compute::Echelon,        &Compute::Power,     &Compute::PseudoInverse, &Compute::Eigenvalues,
+    &Compute::Eigenvectors,   &Compute::NullSpace,
 };
 const TTwoMatrixCommand* const kTwoMatrix[] = {
-    &Compute::Product, &Compute::Sum, &Compute::Difference, &Compute::Solve,
+    &Compute::Product, &Compute::Sum, &Compute::Difference, &Compute::Solve, &Compute::LeastSquares,
 };
 const TMessageCommand* const kMessage[] = {
     &Compute::Determinant, &Compute::Cofactor, &Compute::ExactDeterminant, &Compute::Rank,
+    &Compute::Trace,       &Compute::Norms,    &Compute::CharacteristicPolynomial,
+};
+const TFactorsCommand* const kFactors[] = {
+    &Compute::LuFactors, &Compute::QrFactors, &Compute::CholeskyFactor, &Compute::SvdFactors,
 };
 
 } // namespace
@@ -211,8 +384,10 @@ std::span<const TInPlaceCommand* const> InPlaceCommands() { return kInPlace; }
 std::span<const TNewTileCommand* const> NewTileCommands() { return kNewTile; }
 std::span<const TTwoMatrixCommand* const> TwoMatrixCommands() { return kTwoMatrix; }
 std::span<const TMessageCommand* const> MessageCommands() { return kMessage; }
+std::span<const TFactorsCommand* const> FactorsCommands() { return kFactors; }
 
-QString FillHint(const char* hint, const QString& title, const TAnswers& answers, const QString& name2)
+QString FillHint(const char* hint, const QString& title, const TAnswers& answers, const QString& name2,
+                 const QString& factor)
 {
     const QString pattern = QString::fromUtf8(hint);
     const std::pair<QString, QString> pieces[] = {
@@ -220,6 +395,7 @@ QString FillHint(const char* hint, const QString& title, const TAnswers& answers
         {QStringLiteral("{a}"), QString::number(answers.A)},
         {QStringLiteral("{b}"), QString::number(answers.B)},
         {QStringLiteral("{name2}"), name2},
+        {QStringLiteral("{factor}"), factor},
     };
     QString result;
     for (qsizetype i = 0; i < pattern.size();) {

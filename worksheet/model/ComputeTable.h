@@ -12,6 +12,8 @@
 #include <optional>
 #include <span>
 #include <string>
+#include <utility>
+#include <vector>
 
 #include "Matrix.h"
 
@@ -22,6 +24,7 @@ enum class TAsk {
     Rows,      // two row numbers
     Columns,   // two column numbers
     Cell,      // the chosen cell of the tile
+    Power,     // a whole exponent, negative allowed
 };
 
 // The questions of one kind of answer, with their captions and initial texts.
@@ -37,6 +40,7 @@ extern const TQuestion kAskFactor;
 extern const TQuestion kAskRows;
 extern const TQuestion kAskColumns;
 extern const TQuestion kAskCell;
+extern const TQuestion kAskPower;
 
 // What is compared with the exact answer once the result is shown or stored.
 enum class TCheck { Nothing, Determinant, Cofactor, Inverse };
@@ -66,6 +70,21 @@ struct TNewTileCommand {
     bool ErrorTest = false;
     const char* Hint = "";
     TCheck Check = TCheck::Nothing;
+    // Computed in floating point, so on an exact tile the hint says
+    // "(приближённо)".
+    bool Approximate = false;
+};
+
+// Several new tiles in one step, each named after the tile and its factor
+// ("A: L"). Hint pieces: {title}, {factor}.
+struct TFactor {
+    std::string Name;   // "L", "U", "P"
+    TMatrix Matrix;
+    bool Approximate = false;   // from floating point, on an exact tile
+};
+struct TFactorsCommand {
+    std::vector<TFactor> (*Make)(TMatrix& m) = nullptr;   // none, with an engine error, on failure
+    const char* Hint = "";
 };
 
 // Combines the tile's matrix with one chosen in the picker, into a new tile.
@@ -74,6 +93,7 @@ struct TTwoMatrixCommand {
     const char* PickerPrompt = "";
     std::unique_ptr<TMatrix> (*Make)(TMatrix& m, const TMatrix& second) = nullptr;
     const char* Hint = "";
+    bool Approximate = false;   // as for TNewTileCommand
 };
 
 // The value a message shows: a number, or a text that stands for it (an
@@ -83,6 +103,11 @@ struct TMessageValue {
     std::string Text;
     // The exact value of an exact matrix's result, shown before its decimal.
     std::optional<TFraction> Exact;
+    // Several named numbers, a line each ("‖A‖₁ = 7"), in place of one.
+    std::vector<std::pair<std::string, double>> Lines;
+    // A tile the box offers to make (the characteristic polynomial's
+    // coefficients), or none.
+    std::shared_ptr<TMatrix> Offered;
 };
 
 // Shows one value in an information box: Text followed by the value.
@@ -92,6 +117,9 @@ struct TMessageCommand {
     const char* Caption = "";
     const char* Text = "";
     TCheck Check = TCheck::Nothing;
+    // The question that offers the value's tile, and that tile's hint.
+    const char* Offer = nullptr;
+    const char* OfferHint = "";
 };
 
 namespace Compute {
@@ -115,11 +143,27 @@ extern const TTwoMatrixCommand Product;
 extern const TTwoMatrixCommand Sum;
 extern const TTwoMatrixCommand Difference;
 extern const TTwoMatrixCommand Solve;
+extern const TTwoMatrixCommand LeastSquares;
+
+extern const TNewTileCommand Echelon;
+extern const TNewTileCommand Power;
+extern const TNewTileCommand PseudoInverse;
+extern const TNewTileCommand Eigenvalues;
+extern const TNewTileCommand Eigenvectors;
+extern const TNewTileCommand NullSpace;
+
+extern const TFactorsCommand LuFactors;
+extern const TFactorsCommand QrFactors;
+extern const TFactorsCommand CholeskyFactor;
+extern const TFactorsCommand SvdFactors;
 
 extern const TMessageCommand Determinant;
 extern const TMessageCommand Cofactor;
 extern const TMessageCommand ExactDeterminant;
 extern const TMessageCommand Rank;
+extern const TMessageCommand Trace;
+extern const TMessageCommand Norms;
+extern const TMessageCommand CharacteristicPolynomial;
 } // namespace Compute
 
 // Every row of each kind, in menu order.
@@ -127,6 +171,8 @@ std::span<const TInPlaceCommand* const> InPlaceCommands();
 std::span<const TNewTileCommand* const> NewTileCommands();
 std::span<const TTwoMatrixCommand* const> TwoMatrixCommands();
 std::span<const TMessageCommand* const> MessageCommands();
+std::span<const TFactorsCommand* const> FactorsCommands();
 
 // The hint with its pieces filled in, in one pass (a name may hold braces).
-QString FillHint(const char* hint, const QString& title, const TAnswers& answers, const QString& name2 = {});
+QString FillHint(const char* hint, const QString& title, const TAnswers& answers, const QString& name2 = {},
+                 const QString& factor = {});
