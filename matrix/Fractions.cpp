@@ -377,6 +377,14 @@ void SimplestRational(double x, fmpq_t out)
         fmpq_zero(out);
         return;
     }
+    // From 2^53 up every double is a whole number; it stands for itself, not
+    // for the smallest integer its rounding interval holds, so that an exact
+    // tile's whole numbers are the ones a plain tile computes with.
+    if (std::fabs(x) >= 0x1p53) {
+        fmpz_set_d(fmpq_numref(out), x);
+        fmpz_one(fmpq_denref(out));
+        return;
+    }
     const bool negative = std::signbit(x);
     const uint64_t bits = std::bit_cast<uint64_t>(x) & ~(uint64_t(1) << 63);
     const int biased = int(bits >> 52);

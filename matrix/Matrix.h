@@ -41,7 +41,8 @@ bool IsFractionText(const std::string& text);
 // The nearest double, ties to even; infinite beyond the range of double.
 double FractionToDouble(const TFraction& value);
 // The simplest rational that rounds to the finite `x`: the smallest
-// denominator in x's rounding interval (0.1 gives 1/10).
+// denominator in x's rounding interval (0.1 gives 1/10). A double of 2^53 or
+// more, always a whole number, gives itself.
 TFraction SimplestFraction(double x);
 
 struct TSimpMatrix {

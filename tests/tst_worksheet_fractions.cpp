@@ -225,6 +225,28 @@ private slots:
         QCOMPARE(f.MatrixOf(tile).IsExact(), shown[0].contains(u'/'));
     }
 
+    // A tile that cannot become exact takes a typed fraction as its nearest
+    // number; a fraction beyond the range of double is no number.
+    void typingWhereFractionsCannotGo()
+    {
+        TTilePanel* tile = f.AddFocused(TWorksheetFixture::Make(QStringLiteral("A"), 1, 2, {7, qInf()}));
+        f.Trigger("N2");
+        tile->Grid()->Cells()->SetCellText(0, 0, QStringLiteral("1/4"));
+        f.Trigger("C1");
+        QVERIFY(f.platform.Messages().empty());
+        QVERIFY(!f.MatrixOf(tile).IsExact());
+        QCOMPARE(f.MatrixOf(tile).Data.Items[0][0], 0.25);
+        QVERIFY(f.MatrixOf(tile).ErrorText.empty());
+
+        TTilePanel* exact = Exact(QStringLiteral("E"), 1, {1, 2});
+        f.Trigger("N2");
+        exact->Grid()->Cells()->SetCellText(0, 1, QStringLiteral("1e400"));
+        f.Trigger("C1");
+        QCOMPARE(f.platform.Messages().size(), size_t(1));
+        QCOMPARE(f.platform.Messages()[0].Text, QStringLiteral("Строка 2, столбец 1: «1e400» — не число."));
+        QCOMPARE(f.MatrixOf(exact).Data.Items[0][1], 2.0);
+    }
+
     // Copied, an exact tile gives decimals to other programs and its
     // fractions to ours; text with fractions pastes as an exact tile.
     void clipboard()

@@ -7,6 +7,7 @@
 #include <QGuiApplication>
 #include <QMimeData>
 
+#include <cmath>
 #include <memory>
 
 #include "ClipboardText.h"
@@ -56,9 +57,13 @@ std::optional<std::vector<QStringList>> FractionRows(const QByteArray& utf8, boo
         if (line.endsWith(u'\r'))
             line.chop(1);
         QStringList cells = line.split(u'\t');
-        for (const QString& cell : cells)
-            if (!ParseFraction(cell.trimmed().toStdString()))
+        // Every cell a number within the range of double, or the text is
+        // left to the decimal reader and its own rules.
+        for (const QString& cell : cells) {
+            const std::optional<TFraction> value = ParseFraction(cell.trimmed().toStdString());
+            if (!value || !std::isfinite(FractionToDouble(*value)))
                 return std::nullopt;
+        }
         if (!rows.empty() && cells.size() != rows.front().size())
             return std::nullopt;
         rows.push_back(std::move(cells));

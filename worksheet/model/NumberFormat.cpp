@@ -61,7 +61,10 @@ QString ElementToolTip(const TMatrix& matrix, int col, int row)
     const TFraction exact = matrix.ExactElement(col, row);
     if (exact.Denominator == "1")
         return QString::fromStdString(FractionText(exact));
-    return QStringLiteral("%1 = %2").arg(QString::fromStdString(FractionText(exact)), FullCellText(value));
+    const QString decimal = FullCellText(value);
+    const bool whole = ParseFraction(decimal.toStdString()) == exact;
+    return QStringLiteral("%1 %2 %3").arg(QString::fromStdString(FractionText(exact)),
+                                          whole ? QStringLiteral("=") : QStringLiteral("≈"), decimal);
 }
 
 QString MessageFraction(const TFraction& value)

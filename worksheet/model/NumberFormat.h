@@ -46,7 +46,8 @@ QString MessageNumber(double value);
 // exact matrix ("13/9", "-1/3", "5"), otherwise CellText of its double.
 QString ElementText(const TMatrix& matrix, int col, int row);
 // The same element's whole value for its tooltip: the fraction and the
-// decimal of an exact element ("13/9 = 1,4444444444444444"), otherwise
+// decimal of an exact element ("1/10 = 0,1", "13/9 ≈ 1,4444444444444444"),
+// otherwise
 // FullCellText.
 QString ElementToolTip(const TMatrix& matrix, int col, int row);
 // An exact value in a result message: the fraction, then the decimal in the

@@ -1,6 +1,7 @@
 #include "TileEdits.h"
 
 #include <algorithm>
+#include <cmath>
 #include <variant>
 #include <vector>
 
@@ -82,9 +83,19 @@ std::variant<std::vector<TTypedValue>, TBadCell> ReadTypedNumbers(const TMatrix&
     // The keys sort column after column.
     QList<qint64> cells = typed.keys();
     std::sort(cells.begin(), cells.end());
-    bool exact = matrix.IsExact();
+    bool fractionTyped = false;
     for (const qint64 cell : cells)
-        exact = exact || IsFractionText(typed.value(cell).toStdString());
+        fractionTyped = fractionTyped || IsFractionText(typed.value(cell).toStdString());
+    // A tile holding an infinity or NaN cannot become exact: a fraction typed
+    // there is taken as its nearest number.
+    const auto finite = [&matrix] {
+        for (const auto& column : matrix.Data.Items)
+            for (const double value : column)
+                if (!std::isfinite(value))
+                    return false;
+        return true;
+    };
+    const bool exact = matrix.IsExact() || (fractionTyped && finite());
     std::vector<TTypedValue> values;
     values.reserve(size_t(cells.size()));
     for (const qint64 cell : cells) {
@@ -94,9 +105,14 @@ std::variant<std::vector<TTypedValue>, TBadCell> ReadTypedNumbers(const TMatrix&
             continue;
         const QString text = typed.value(cell);
         try {
-            if (exact) {
+            if (exact || fractionTyped) {
                 const TFraction value = ReadFraction(text);
-                values.push_back({col, row, FractionToDouble(value), value});
+                const double number = FractionToDouble(value);
+                // Beyond the range of double is no number here, as it is not
+                // for a plain cell.
+                if (!std::isfinite(number))
+                    return TBadCell{col, row, text};
+                values.push_back({col, row, number, exact ? std::optional<TFraction>(value) : std::nullopt});
             } else {
                 values.push_back({col, row, ReadNumber(text), std::nullopt});
             }
@@ -159,8 +175,21 @@ void ResizeTile(TSheetContext& context, int index)
 
 void FillTile(TSheetContext& context, int index, const QString& step)
 {
-    const double value = ReadNumber(
-        context.Platform.InputBox(QStringLiteral("Заполнение матрицы"), QStringLiteral("Элемент"), QStringLiteral("0")));
+    const QString text =
+        context.Platform.InputBox(QStringLiteral("Заполнение матрицы"), QStringLiteral("Элемент"), QStringLiteral("0"));
+    // An exact tile is filled with the value as typed, a fraction or a decimal.
+    if (context.Sheet.Tile(index).Matrix.IsExact()) {
+        const TFraction value = ReadFraction(text);
+        if (!std::isfinite(FractionToDouble(value)))
+            throw EConvertError::NotAFloat(text.toStdString());
+        ChangeItems(context, index, step, [value](TMatrix& matrix) {
+            for (int32_t c = 0; c < matrix.Data.ColCount; ++c)
+                for (int32_t r = 0; r < matrix.Data.RowCount; ++r)
+                    matrix.SetExactElement(c, r, value);
+        });
+        return;
+    }
+    const double value = ReadNumber(text);
     ChangeItems(context, index, step, [value](TMatrix& matrix) { matrix.Fill(value); });
 }
 

@@ -6,6 +6,7 @@
 #include <QFile>
 #include <QScopeGuard>
 
+#include <cstdint>
 #include <filesystem>
 #include <map>
 #include <set>
@@ -51,7 +52,10 @@ std::string EncodeWorksheet(const TWorksheet& sheet)
                     payload += ' ';
                 payload += text;
             }
-            extension.push_back({uint32_t(TExtensionType::Rationals), i, std::move(payload)});
+            // A record's length has 32 bits: fractions longer than that are
+            // not kept, and the tile loads with its numbers.
+            if (payload.size() <= size_t(UINT32_MAX))
+                extension.push_back({uint32_t(TExtensionType::Rationals), i, std::move(payload)});
         }
     }
     return EncodeContainer(EncodeMatrixSection(matrices), EncodeLabelSection(labels)) + EncodeExtension(extension);
