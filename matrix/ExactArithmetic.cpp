@@ -1,5 +1,6 @@
-// Exact rational arithmetic with FLINT, rounded once with MPFR. This is the
-// only file that sees FLINT, GMP or MPFR types.
+// Exact rational arithmetic with FLINT on the stored doubles, rounded once
+// with MPFR. Like the other exact units (Fractions.cpp, ExactElements.cpp,
+// ExactForms.cpp), it keeps FLINT, GMP and MPFR types to itself.
 //
 // Each column of the matrix is scaled by a power of two so that its elements
 // become integers (fmpz_mat); FLINT then works exactly on integers, and the
@@ -22,74 +23,10 @@
 #include <flint/fmpz.h>
 #include <flint/fmpz_mat.h>
 
+#include "MultiPrecision.h"
+
 namespace {
 
-// Owners of the libraries' objects, so that every path frees what it made.
-struct TFmpz {
-    fmpz_t v;
-    TFmpz() { fmpz_init(v); }
-    ~TFmpz() { fmpz_clear(v); }
-    TFmpz(const TFmpz&) = delete;
-    TFmpz& operator=(const TFmpz&) = delete;
-};
-
-struct TFmpzMat {
-    fmpz_mat_t v;
-    TFmpzMat(slong rows, slong cols) { fmpz_mat_init(v, rows, cols); }
-    ~TFmpzMat() { fmpz_mat_clear(v); }
-    TFmpzMat(const TFmpzMat&) = delete;
-    TFmpzMat& operator=(const TFmpzMat&) = delete;
-};
-
-struct TMpz {
-    mpz_t v;
-    TMpz() { mpz_init(v); }
-    ~TMpz() { mpz_clear(v); }
-    TMpz(const TMpz&) = delete;
-    TMpz& operator=(const TMpz&) = delete;
-};
-
-struct TMpfr {
-    mpfr_t v;
-    explicit TMpfr(mpfr_prec_t precision) { mpfr_init2(v, precision); }
-    ~TMpfr() { mpfr_clear(v); }
-    TMpfr(const TMpfr&) = delete;
-    TMpfr& operator=(const TMpfr&) = delete;
-};
-
-// MPFR's exponent range is global state. The exact quotient is rounded to 53
-// bits in the widest range; narrowing the range to double's afterwards and
-// subnormalizing with the first rounding's direction then gives the correctly
-// rounded double, subnormals included, without rounding twice. The caller's
-// range comes back on every path.
-class TExponentRange {
-public:
-    TExponentRange() : SavedMin(mpfr_get_emin()), SavedMax(mpfr_get_emax()) {}
-    ~TExponentRange()
-    {
-        mpfr_set_emin(SavedMin);
-        mpfr_set_emax(SavedMax);
-    }
-    TExponentRange(const TExponentRange&) = delete;
-    TExponentRange& operator=(const TExponentRange&) = delete;
-
-    void Widest()
-    {
-        mpfr_set_emin(mpfr_get_emin_min());
-        mpfr_set_emax(mpfr_get_emax_max());
-    }
-    // MPFR's exponents count from [0.5, 1): the smallest subnormal 2^-1074 has
-    // exponent -1073, and the largest double lies below 2^1024.
-    void Double()
-    {
-        mpfr_set_emin(DBL_MIN_EXP - DBL_MANT_DIG + 1);
-        mpfr_set_emax(DBL_MAX_EXP);
-    }
-
-private:
-    mpfr_exp_t SavedMin;
-    mpfr_exp_t SavedMax;
-};
 
 // num / den * 2^shift, rounded once to the nearest double (ties to even).
 TExactStatus RoundToDouble(const fmpz_t num, const fmpz_t den, slong shift, double& out)

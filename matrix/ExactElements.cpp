@@ -18,13 +18,6 @@
 #include "Errors.h"
 #include "Rationals.h"
 
-namespace {
-
-const char* const kNotExactable = "Матрица содержит бесконечность или NaN: точные дроби невозможны.";
-
-// Long element loops poll the cancel flag this often.
-constexpr size_t kCancelStride = 65536;
-
 std::shared_ptr<TRationals> NewRationals(int32_t cols, int32_t rows)
 {
     try {
@@ -42,6 +35,14 @@ std::shared_ptr<TRationals> CopyOf(const TRationals& from)
         throw EOutOfMemory();
     }
 }
+
+namespace {
+
+const char* const kNotExactable = "Матрица содержит бесконечность или NaN: точные дроби невозможны.";
+
+// Long element loops poll the cancel flag this often.
+constexpr size_t kCancelStride = 65536;
+
 
 // Copies of a matrix share its rationals; the first write takes its own.
 TRationals& Writable(TSimpMatrix& data)
@@ -115,23 +116,23 @@ std::string ScientificText(const fmpq_t q, int digits)
     if (fmpq_is_zero(q))
         return "0";
     digits = std::max(digits, 1);
-    TFmpzValue a;
+    TFmpz a;
     fmpz_abs(a.v, fmpq_numref(q));
     const fmpz* b = fmpq_denref(q);
-    TFmpzValue low;
-    TFmpzValue high;
+    TFmpz low;
+    TFmpz high;
     TenToThe(low.v, ulong(digits - 1));
     TenToThe(high.v, ulong(digits));
     // The decimal exponent p of the leading digit, first estimated from the
     // lengths in bits, then corrected until the rounded mantissa has `digits`
     // digits; rounding up to a power of ten moves p up once and stops there.
     slong p = slong(std::floor((double(fmpz_bits(a.v)) - double(fmpz_bits(b))) * 0.30102999566398120));
-    TFmpzValue mantissa;
+    TFmpz mantissa;
     bool movedUp = false;
     for (;;) {
-        TFmpzValue num;
-        TFmpzValue den;
-        TFmpzValue scale;
+        TFmpz num;
+        TFmpz den;
+        TFmpz scale;
         const slong k = slong(digits) - 1 - p;
         TenToThe(scale.v, ulong(k < 0 ? -k : k));
         if (k >= 0) {
@@ -141,7 +142,7 @@ std::string ScientificText(const fmpq_t q, int digits)
             fmpz_set(num.v, a.v);
             fmpz_mul(den.v, b, scale.v);
         }
-        TFmpzValue rest;
+        TFmpz rest;
         fmpz_fdiv_qr(mantissa.v, rest.v, num.v, den.v);
         fmpz_mul_2exp(rest.v, rest.v, 1);
         const int half = fmpz_cmp(rest.v, den.v);

@@ -35,14 +35,6 @@ constexpr double kMaxPowerBits = double(int64_t(1) << 27);
 // Long element loops poll the cancel flag this often.
 constexpr size_t kCancelStride = 65536;
 
-std::shared_ptr<TRationals> NewRationals(int32_t cols, int32_t rows)
-{
-    try {
-        return std::make_shared<TRationals>(cols, rows);
-    } catch (const std::bad_alloc&) {
-        throw EOutOfMemory();
-    }
-}
 
 bool AllFinite(const TSimpMatrix& data)
 {

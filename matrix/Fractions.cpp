@@ -33,52 +33,6 @@ std::string_view Trimmed(std::string_view text)
 // of digits from a few characters; such a text is not taken as a number.
 constexpr int64_t kMaxDecimalExponent = 100000;
 
-struct TMpzValue {
-    mpz_t v;
-    TMpzValue() { mpz_init(v); }
-    ~TMpzValue() { mpz_clear(v); }
-    TMpzValue(const TMpzValue&) = delete;
-    TMpzValue& operator=(const TMpzValue&) = delete;
-};
-
-struct TMpfrValue {
-    mpfr_t v;
-    explicit TMpfrValue(mpfr_prec_t precision) { mpfr_init2(v, precision); }
-    ~TMpfrValue() { mpfr_clear(v); }
-    TMpfrValue(const TMpfrValue&) = delete;
-    TMpfrValue& operator=(const TMpfrValue&) = delete;
-};
-
-// MPFR's exponent range is global state; as in ExactArithmetic.cpp, the
-// quotient is rounded to 53 bits in the widest range, then the range narrowed
-// to double's and the result subnormalized with the first rounding's
-// direction, which rounds once. The caller's range comes back on every path.
-class TExponentRange {
-public:
-    TExponentRange() : SavedMin(mpfr_get_emin()), SavedMax(mpfr_get_emax()) {}
-    ~TExponentRange()
-    {
-        mpfr_set_emin(SavedMin);
-        mpfr_set_emax(SavedMax);
-    }
-    TExponentRange(const TExponentRange&) = delete;
-    TExponentRange& operator=(const TExponentRange&) = delete;
-
-    void Widest()
-    {
-        mpfr_set_emin(mpfr_get_emin_min());
-        mpfr_set_emax(mpfr_get_emax_max());
-    }
-    void Double()
-    {
-        mpfr_set_emin(DBL_MIN_EXP - DBL_MANT_DIG + 1);
-        mpfr_set_emax(DBL_MAX_EXP);
-    }
-
-private:
-    mpfr_exp_t SavedMin;
-    mpfr_exp_t SavedMax;
-};
 
 // Digits only, at least one.
 bool IsDigits(std::string_view text)
@@ -167,14 +121,14 @@ bool ParseDecimal(std::string_view text, fmpq_t out)
     const int64_t power = exponent - fractionDigits;
     if (power > kMaxDecimalExponent || power < -kMaxDecimalExponent)
         return false;
-    TFmpzValue num;
-    TFmpzValue den;
+    TFmpz num;
+    TFmpz den;
     if (fmpz_set_str(num.v, digits.c_str(), 10) != 0)
         return false;
     if (negative)
         fmpz_neg(num.v, num.v);
     fmpz_one(den.v);
-    TFmpzValue scale;
+    TFmpz scale;
     TenToThe(scale.v, ulong(power < 0 ? -power : power));
     fmpz_mul(power < 0 ? den.v : num.v, power < 0 ? den.v : num.v, scale.v);
     fmpq_set_fmpz_frac(out, num.v, den.v);
@@ -354,16 +308,16 @@ double RoundRational(const fmpq_t q)
         if (n >= -kExact && n <= kExact && d <= kExact)
             return double(n) / double(d);
     }
-    TMpzValue n;
-    TMpzValue d;
+    TMpz n;
+    TMpz d;
     fmpz_get_mpz(n.v, num);
     fmpz_get_mpz(d.v, den);
     TExponentRange range;
     range.Widest();
     // Enough precision for every bit of the numerator: this step is exact.
-    TMpfrValue exact(std::max<mpfr_prec_t>(mpfr_prec_t(mpz_sizeinbase(n.v, 2)), MPFR_PREC_MIN));
+    TMpfr exact(std::max<mpfr_prec_t>(mpfr_prec_t(mpz_sizeinbase(n.v, 2)), MPFR_PREC_MIN));
     mpfr_set_z(exact.v, n.v, MPFR_RNDN);
-    TMpfrValue rounded(DBL_MANT_DIG);
+    TMpfr rounded(DBL_MANT_DIG);
     int direction = mpfr_div_z(rounded.v, exact.v, d.v, MPFR_RNDN);
     range.Double();
     direction = mpfr_check_range(rounded.v, direction, MPFR_RNDN);
@@ -435,8 +389,8 @@ bool ParseRational(std::string_view text, fmpq_t out)
         return ParseDecimal(text, out);
     if (text.find('/', slash + 1) != std::string_view::npos)
         return false;
-    TFmpzValue num;
-    TFmpzValue den;
+    TFmpz num;
+    TFmpz den;
     if (!ParseInteger(text.substr(0, slash), num.v) || !ParseInteger(text.substr(slash + 1), den.v)
         || fmpz_is_zero(den.v))
         return false;
@@ -446,8 +400,8 @@ bool ParseRational(std::string_view text, fmpq_t out)
 
 bool RationalOfFraction(const TFraction& value, fmpq_t out)
 {
-    TFmpzValue num;
-    TFmpzValue den;
+    TFmpz num;
+    TFmpz den;
     if (!ParseInteger(value.Numerator, num.v) || !ParseInteger(value.Denominator, den.v) || fmpz_is_zero(den.v))
         return false;
     fmpq_set_fmpz_frac(out, num.v, den.v);

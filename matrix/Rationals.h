@@ -1,16 +1,20 @@
 #pragma once
 // Inside of the exact elements: FLINT's rational matrix, and the conversions
 // between rationals, doubles and texts. Only the exact units (Fractions.cpp,
-// ExactElements.cpp) include this header; the rest of the engine reaches the
-// rationals through ExactElements.h, which shows no FLINT type.
+// ExactElements.cpp, ExactForms.cpp) include this header; the rest of the
+// engine reaches the rationals through ExactElements.h, which shows no FLINT
+// type.
 
 #include <cstdint>
+#include <memory>
 #include <string>
 #include <string_view>
 
 #include <flint/fmpq.h>
 #include <flint/fmpq_mat.h>
 #include <flint/fmpz.h>
+
+#include "MultiPrecision.h"
 
 #include "Matrix.h"
 
@@ -32,22 +36,10 @@ public:
     fmpq_mat_t M;
 };
 
-// Owners of FLINT scalars, so that every path frees what it made.
-struct TFmpq {
-    fmpq_t v;
-    TFmpq() { fmpq_init(v); }
-    ~TFmpq() { fmpq_clear(v); }
-    TFmpq(const TFmpq&) = delete;
-    TFmpq& operator=(const TFmpq&) = delete;
-};
-
-struct TFmpzValue {
-    fmpz_t v;
-    TFmpzValue() { fmpz_init(v); }
-    ~TFmpzValue() { fmpz_clear(v); }
-    TFmpzValue(const TFmpzValue&) = delete;
-    TFmpzValue& operator=(const TFmpzValue&) = delete;
-};
+// A new matrix of rationals (zeros) and a copy of one; no memory is
+// EOutOfMemory, as for the doubles.
+std::shared_ptr<TRationals> NewRationals(int32_t cols, int32_t rows);
+std::shared_ptr<TRationals> CopyOf(const TRationals& from);
 
 inline void TenToThe(fmpz_t out, ulong exponent)
 {
