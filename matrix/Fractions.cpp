@@ -29,9 +29,11 @@ std::string_view Trimmed(std::string_view text)
     return text;
 }
 
-// A decimal exponent beyond this would make integers of hundreds of thousands
-// of digits from a few characters; such a text is not taken as a number.
-constexpr int64_t kMaxDecimalExponent = 100000;
+// A decimal exponent beyond this would make integers of thousands of digits
+// from a few characters, so that a small file of such texts could fill the
+// memory; such a text is not taken as a number. Every double is written with
+// an exponent well within it (10^-324 to 10^308).
+constexpr int64_t kMaxDecimalExponent = 1000;
 
 
 // Digits only, at least one.

@@ -263,7 +263,8 @@ void TestRationals::parseFraction_data()
     bad("no numerator", "/3");
     bad("no denominator", "3/");
     bad("sign apart from its digits", "- 3/4");
-    bad("exponent too far", "1e100001");
+    bad("exponent too far", "1e1001");
+    bad("exponent too far down", "1e-1001");
 }
 
 void TestRationals::parseFraction()

@@ -10,6 +10,7 @@
 
 #include <cstring>
 
+#include "ExtensionSection.h"
 #include "FileOp.h"
 #include "TileMenuFixture.h"
 #include "WorksheetFile.h"
@@ -316,6 +317,26 @@ private slots:
         QVERIFY(f.platform.Messages().empty());
         QVERIFY(!f.MatrixOf(f.sheet->Tile(0)).IsExact());
         QCOMPARE(f.MatrixOf(f.sheet->Tile(0)).Data.Items[0][0], 5.0);
+
+        // A record of decimals that round to the numbers is still refused:
+        // the file holds integer fractions, whose cost its size bounds.
+        TMatrix tiny = TWorksheetFixture::Make(QStringLiteral("Z"), 1, 1, {0});
+        tiny.Data.Left = tiny.Data.Top = 5;
+        TTileRecord zero;
+        zero.Matrix = tiny;
+        TWorksheet hostile;
+        hostile.Insert(0, std::move(zero));
+        std::string bytes = EncodeWorksheet(hostile);
+        bytes += EncodeExtension({{uint32_t(TExtensionType::Rationals), 0, "1e-999"}});
+        QFile out(path);
+        QVERIFY(out.open(QIODevice::WriteOnly));
+        out.write(bytes.data(), qint64(bytes.size()));
+        out.close();
+        f.platform.QueueOpenFile(path);
+        f.Trigger("N38");
+        QVERIFY(f.platform.Messages().empty());
+        QCOMPARE(f.sheet->MatrixList.Count(), 1);
+        QVERIFY(!f.MatrixOf(f.sheet->Tile(0)).IsExact());
     }
 };
 

@@ -6,6 +6,7 @@
 #include <QFile>
 #include <QScopeGuard>
 
+#include <algorithm>
 #include <cstdint>
 #include <filesystem>
 #include <map>
@@ -149,6 +150,26 @@ void WriteWorksheetFile(const TWorksheet& sheet, const QString& path)
 }
 
 namespace {
+// "-13/9", "5": an optional minus, digits, and "/" with digits.
+bool IsIntegerFractionText(const std::string& text)
+{
+    size_t i = text.size() > 0 && text[0] == '-' ? 1 : 0;
+    const auto digits = [&] {
+        const size_t start = i;
+        while (i < text.size() && text[i] >= '0' && text[i] <= '9')
+            ++i;
+        return i > start;
+    };
+    if (!digits())
+        return false;
+    if (i == text.size())
+        return true;
+    if (text[i] != '/')
+        return false;
+    ++i;
+    return digits() && i == text.size();
+}
+
 std::vector<std::string> SplitSpaces(const std::string& text)
 {
     std::vector<std::string> parts;
@@ -192,7 +213,11 @@ TDecodedWorksheet DecodeWorksheetFile(const std::string& path)
             continue;
         TMatrix& matrix = decoded.Matrices[size_t(index)];
         const std::vector<std::string> texts = SplitSpaces(payload);
-        if (int64_t(texts.size()) == int64_t(matrix.Data.ColCount) * int64_t(matrix.Data.RowCount))
+        // Integer fractions only, as they are written: a rational then costs
+        // no more than its digits in the file, where the six characters
+        // "1e-999" would cost some 400 bytes.
+        if (int64_t(texts.size()) == int64_t(matrix.Data.ColCount) * int64_t(matrix.Data.RowCount)
+            && std::all_of(texts.begin(), texts.end(), IsIntegerFractionText))
             matrix.SetExactTexts(texts);
     }
     return decoded;
