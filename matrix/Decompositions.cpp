@@ -6,7 +6,7 @@
 // eigensolver and real Schur form to LAPACK, both OpenBLAS: Eigen's own kernels
 // are compiled for generic x86-64 (SSE2), while OpenBLAS picks AVX2 or AVX-512
 // kernels at run time, and LAPACK's Schur form (with aggressive early deflation)
-// beats Eigen's unblocked Francis iteration by far. Measured with bench_spectrum
+// beats Eigen's unblocked Francis iteration by far. Measured with bench_decompositions
 // against GNU Octave on the same matrices, Eigen alone took 3.4 times Octave's
 // time for the general eigenvalues and 3 times for Q R; with OpenBLAS under it,
 // and Q formed by LAPACK's dorgqr (through the LAPACKE interface Eigen

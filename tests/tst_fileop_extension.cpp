@@ -40,7 +40,7 @@ private slots:
     }
 
     // Each damage drops the whole section, so a tile loads as the two
-    // specified sections give it.
+    // sections before it give it.
     void damaged_data()
     {
         QTest::addColumn<std::string>("bytes");

@@ -169,7 +169,7 @@ private slots:
         if (item == QLatin1String("N19"))
             f.platform.QueueInput(QStringLiteral("R"));
         f.Trigger(item.toLatin1());
-        // The specified result stays; the warning comes after it.
+        // The command's own result stays; the warning comes after it.
         const QStringList captions = Captions();
         if (warning.isEmpty()) {
             QVERIFY(!captions.contains(kLost));

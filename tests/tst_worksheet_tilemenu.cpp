@@ -73,7 +73,7 @@ const TItem kItems[] = {
     {"QrFactors", "Decompositions", "QR-разложение", "", true},
     {"CholeskyFactor", "Decompositions", "Разложение Холецкого", "", true},
     {"SvdFactors", "Decompositions", "Сингулярное разложение", "", true},
-    {"SpectrumSeparator", "Decompositions", "-", "", true},
+    {"EigenSeparator", "Decompositions", "-", "", true},
     {"Eigenvalues", "Decompositions", "Собственные значения", "", true},
     {"Eigenvectors", "Decompositions", "Собственные векторы", "", true},
     {"NullSpace", "Decompositions", "Базис ядра", "", true},

@@ -72,7 +72,7 @@ const TRow kPopupMenu1[] = {
     {"QrFactors", "Decompositions", "QR-разложение", "",    &Compute::QrFactors},
     {"CholeskyFactor", "Decompositions", "Разложение Холецкого", "", &Compute::CholeskyFactor},
     {"SvdFactors", "Decompositions", "Сингулярное разложение", "", &Compute::SvdFactors},
-    {"SpectrumSeparator", "Decompositions", "-",  "",       {}},
+    {"EigenSeparator", "Decompositions", "-",  "",       {}},
     {"Eigenvalues", "Decompositions", "Собственные значения", "", &Compute::Eigenvalues},
     {"Eigenvectors", "Decompositions", "Собственные векторы", "", &Compute::Eigenvectors},
     {"NullSpace", "Decompositions", "Базис ядра", "",       &Compute::NullSpace},

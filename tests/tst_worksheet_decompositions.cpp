@@ -1,4 +1,4 @@
-// Spectrum and decompositions in the tile menu: the factor tiles made in one
+// Eigenvalues and decompositions in the tile menu: the factor tiles made in one
 // step and named after their tile, the new tiles of "Матрица преобразования",
 // the new values of "Вычислить", on plain and exact tiles. The numbers
 // themselves are the engine's, tested with their residuals there; expected
@@ -8,7 +8,7 @@
 
 using Values = QList<double>;
 
-class TestWorksheetSpectrum : public QObject {
+class TestWorksheetDecompositions : public QObject {
     Q_OBJECT
 
     TTileMenuFixture f;
@@ -195,5 +195,5 @@ private slots:
     }
 };
 
-QTEST_MAIN(TestWorksheetSpectrum)
-#include "tst_worksheet_spectrum.moc"
+QTEST_MAIN(TestWorksheetDecompositions)
+#include "tst_worksheet_decompositions.moc"

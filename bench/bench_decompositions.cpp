@@ -1,7 +1,7 @@
 // Decompositions benchmark: eigenvalues, SVD and QR of random matrices, each
 // against GNU Octave on the same matrix in the same run, when octave-cli is
 // installed (single-threaded, as the engine is, and with its own threads).
-// Run: build/bench/bench_spectrum
+// Run: build/bench/bench_decompositions
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
@@ -81,7 +81,7 @@ int main()
     };
     const bool octave = HaveOctave();
     std::printf("%-24s %-10s %10s     %s\n", "case", "size", "time", octave ? "Octave, ratio ours / Octave" : "(octave-cli not found)");
-    const std::filesystem::path file = std::filesystem::temp_directory_path() / "bench_spectrum_matrix.bin";
+    const std::filesystem::path file = std::filesystem::temp_directory_path() / "bench_decompositions_matrix.bin";
     for (const TCase& c : cases) {
         TMatrix a = RandomMatrix(c.Size, c.Size, unsigned(c.Size) + 7);
         bool ok = true;
