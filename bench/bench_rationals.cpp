@@ -12,18 +12,21 @@
 
 namespace {
 
-// Decimals with two places, k / 100, as typed into a grid.
-TMatrix Decimals(int n, unsigned seed)
+// Numbers k / divisor with whole k from -range to range, plain: decimals as
+// typed into a grid (divisor 100), or whole numbers (divisor 1).
+TMatrix Ratios(int n, unsigned seed, int range, double divisor)
 {
     std::mt19937_64 random(seed);
-    std::uniform_int_distribution<int> k(-100000, 100000);
+    std::uniform_int_distribution<int> k(-range, range);
     TMatrix m;
     m.SetSize(n, n);
     for (auto& column : m.Data.Items)
         for (double& v : column)
-            v = k(random) / 100.0;
+            v = k(random) / divisor;
     return m;
 }
+TMatrix Decimals(int n, unsigned seed) { return Ratios(n, seed, 100000, 100.0); }
+TMatrix SmallIntegers(int n, unsigned seed) { return Ratios(n, seed, 9, 1.0); }
 
 // Fractions p/q with one-digit p and q.
 TMatrix SmallFractions(int n, unsigned seed)
@@ -37,19 +40,6 @@ TMatrix SmallFractions(int n, unsigned seed)
     for (int i = 0; i < n; ++i)
         for (int j = 0; j < n; ++j)
             m.SetExactElement(i, j, *ParseFraction(std::to_string(p(random)) + "/" + std::to_string(q(random))));
-    return m;
-}
-
-// Integers from -9 to 9, plain: read as themselves.
-TMatrix SmallIntegers(int n, unsigned seed)
-{
-    std::mt19937_64 random(seed);
-    std::uniform_int_distribution<int> k(-9, 9);
-    TMatrix m;
-    m.SetSize(n, n);
-    for (auto& column : m.Data.Items)
-        for (double& v : column)
-            v = k(random);
     return m;
 }
 

@@ -27,7 +27,6 @@
 
 namespace {
 
-
 // num / den * 2^shift, rounded once to the nearest double (ties to even).
 TExactStatus RoundToDouble(const fmpz_t num, const fmpz_t den, slong shift, double& out)
 {
@@ -35,25 +34,12 @@ TExactStatus RoundToDouble(const fmpz_t num, const fmpz_t den, slong shift, doub
         out = 0.0;
         return TExactStatus::Ok;
     }
-    TMpz n;
-    TMpz d;
-    fmpz_get_mpz(n.v, num);
-    fmpz_get_mpz(d.v, den);
-    TExponentRange range;
-    range.Widest();
-    // Enough precision to hold every bit of the numerator: this step is exact.
-    TMpfr scaled(std::max<mpfr_prec_t>(mpfr_prec_t(mpz_sizeinbase(n.v, 2)), MPFR_PREC_MIN));
-    mpfr_set_z_2exp(scaled.v, n.v, shift, MPFR_RNDN);
-    TMpfr rounded(DBL_MANT_DIG);
-    int direction = mpfr_div_z(rounded.v, scaled.v, d.v, MPFR_RNDN);
-    range.Double();
-    direction = mpfr_check_range(rounded.v, direction, MPFR_RNDN);
-    mpfr_subnormalize(rounded.v, direction, MPFR_RNDN);
-    if (mpfr_inf_p(rounded.v))
+    const double rounded = RoundQuotient(num, den, shift);
+    if (std::isinf(rounded))
         return TExactStatus::TooLarge;
-    if (mpfr_zero_p(rounded.v))
+    if (rounded == 0.0)
         return TExactStatus::TooSmall;
-    out = mpfr_get_d(rounded.v, MPFR_RNDN); // exact: the value is a double already
+    out = rounded;
     return TExactStatus::Ok;
 }
 

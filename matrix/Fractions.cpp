@@ -310,21 +310,7 @@ double RoundRational(const fmpq_t q)
         if (n >= -kExact && n <= kExact && d <= kExact)
             return double(n) / double(d);
     }
-    TMpz n;
-    TMpz d;
-    fmpz_get_mpz(n.v, num);
-    fmpz_get_mpz(d.v, den);
-    TExponentRange range;
-    range.Widest();
-    // Enough precision for every bit of the numerator: this step is exact.
-    TMpfr exact(std::max<mpfr_prec_t>(mpfr_prec_t(mpz_sizeinbase(n.v, 2)), MPFR_PREC_MIN));
-    mpfr_set_z(exact.v, n.v, MPFR_RNDN);
-    TMpfr rounded(DBL_MANT_DIG);
-    int direction = mpfr_div_z(rounded.v, exact.v, d.v, MPFR_RNDN);
-    range.Double();
-    direction = mpfr_check_range(rounded.v, direction, MPFR_RNDN);
-    mpfr_subnormalize(rounded.v, direction, MPFR_RNDN);
-    return mpfr_get_d(rounded.v, MPFR_RNDN); // exact, or +-inf, or +-0
+    return RoundQuotient(num, den, 0);
 }
 
 void SimplestRational(double x, fmpq_t out)

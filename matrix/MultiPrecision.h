@@ -3,6 +3,7 @@
 // every path frees what it made, and the guard of MPFR's global exponent
 // range. Only the engine's exact units include this header.
 
+#include <algorithm>
 #include <cfloat>
 
 #include <gmp.h>
@@ -84,3 +85,24 @@ private:
     mpfr_exp_t SavedMin;
     mpfr_exp_t SavedMax;
 };
+
+// num / den * 2^shift rounded once to the nearest double, ties to even,
+// subnormals included: +-infinity beyond the range of double, +-0 below it.
+inline double RoundQuotient(const fmpz_t num, const fmpz_t den, slong shift)
+{
+    TMpz n;
+    TMpz d;
+    fmpz_get_mpz(n.v, num);
+    fmpz_get_mpz(d.v, den);
+    TExponentRange range;
+    range.Widest();
+    // Enough precision to hold every bit of the numerator: this step is exact.
+    TMpfr scaled(std::max<mpfr_prec_t>(mpfr_prec_t(mpz_sizeinbase(n.v, 2)), MPFR_PREC_MIN));
+    mpfr_set_z_2exp(scaled.v, n.v, shift, MPFR_RNDN);
+    TMpfr rounded(DBL_MANT_DIG);
+    int direction = mpfr_div_z(rounded.v, scaled.v, d.v, MPFR_RNDN);
+    range.Double();
+    direction = mpfr_check_range(rounded.v, direction, MPFR_RNDN);
+    mpfr_subnormalize(rounded.v, direction, MPFR_RNDN);
+    return mpfr_get_d(rounded.v, MPFR_RNDN); // exact: the value is a double already
+}

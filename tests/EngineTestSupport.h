@@ -4,7 +4,10 @@
 
 #include <QTest>
 
+#include <bit>
+#include <cstdint>
 #include <initializer_list>
+#include <sstream>
 #include <string>
 #include <utility>
 #include <vector>
@@ -66,3 +69,52 @@ private:
 };
 
 inline QString Q(const std::string& s) { return QString::fromStdString(s); }
+
+// Rows separated by ';', elements by blanks, each a fraction or a decimal
+// ("1/2 -0.25; 3 4"), as an exact matrix made element by element.
+inline TMatrix ExactByRows(const std::string& rowsText)
+{
+    std::vector<std::vector<TFraction>> rows;
+    std::stringstream rowStream(rowsText);
+    for (std::string row; std::getline(rowStream, row, ';');) {
+        std::stringstream fields(row);
+        rows.emplace_back();
+        for (std::string field; fields >> field;) {
+            const auto value = ParseFraction(field);
+            if (!value)
+                qFatal("bad number %s", field.c_str());
+            rows.back().push_back(*value);
+        }
+        if (rows.back().empty())
+            rows.pop_back();
+    }
+    TMatrix m;
+    m.SetSize(rows.empty() ? 0 : int32_t(rows[0].size()), int32_t(rows.size()));
+    m.MakeExact();
+    for (size_t j = 0; j < rows.size(); ++j)
+        for (size_t i = 0; i < rows[j].size(); ++i)
+            m.SetExactElement(int32_t(i), int32_t(j), rows[j][i]);
+    return m;
+}
+
+// An exact matrix written back in the form ExactByRows reads, after checking
+// that each double is its fraction rounded (a text that says which is not,
+// otherwise); "plain" for a plain matrix.
+inline std::string ExactText(const TMatrix& m)
+{
+    if (!m.IsExact())
+        return "plain";
+    std::string out;
+    for (int32_t j = 0; j < m.Data.RowCount; ++j) {
+        if (j > 0)
+            out += "; ";
+        for (int32_t i = 0; i < m.Data.ColCount; ++i) {
+            const TFraction f = m.ExactElement(i, j);
+            if (std::bit_cast<uint64_t>(m.Data.Items[size_t(i)][size_t(j)])
+                != std::bit_cast<uint64_t>(FractionToDouble(f)))
+                return "double of " + FractionText(f) + " is not its rounding";
+            out += (i > 0 ? " " : "") + FractionText(f);
+        }
+    }
+    return out;
+}

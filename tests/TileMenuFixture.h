@@ -48,6 +48,14 @@ public:
     }
     void Trigger(const char* item) { sheet->MenuItem(QString::fromLatin1(item))->trigger(); }
 
+    // After a test: no scripted answer left unused, no other problem, and no
+    // busy sign left on.
+    void VerifyNothingLeft() const
+    {
+        QVERIFY2(platform.Problems().isEmpty(), qPrintable(platform.Problems()));
+        QCOMPARE(platform.BusyDepth(), 0);
+    }
+
     // Elements column after column.
     static QList<double> Elements(const TMatrix& m)
     {

@@ -22,55 +22,16 @@ const QString kSingular = "Определитель матрицы равен 0;
 const QString kKernelZero = "Ядро матрицы нулевое: базиса нет.";
 const QString kNotFinite = "Точное вычисление невозможно: среди элементов есть бесконечность или не-число!";
 
-// Rows separated by ';', elements by blanks, each a fraction or a decimal
-// ("1/2 -0.25; 3 4"). Exact, or plain with the doubles the values round to.
+// Exact, or plain with the doubles the values round to.
 TMatrix Make(const QString& rowsText, bool exact)
 {
-    std::vector<std::vector<TFraction>> rows;
-    std::stringstream rowStream(rowsText.toStdString());
-    for (std::string row; std::getline(rowStream, row, ';');) {
-        std::stringstream fields(row);
-        rows.emplace_back();
-        for (std::string field; fields >> field;) {
-            const auto value = ParseFraction(field);
-            if (!value)
-                qFatal("bad number %s", field.c_str());
-            rows.back().push_back(*value);
-        }
-        if (rows.back().empty())
-            rows.pop_back();
-    }
-    TMatrix m;
-    m.SetSize(rows.empty() ? 0 : int32_t(rows[0].size()), int32_t(rows.size()));
-    m.MakeExact();
-    for (size_t j = 0; j < rows.size(); ++j)
-        for (size_t i = 0; i < rows[j].size(); ++i)
-            m.SetExactElement(int32_t(i), int32_t(j), rows[j][i]);
+    TMatrix m = ExactByRows(rowsText.toStdString());
     if (!exact)
         m.MakePlain();
     return m;
 }
 
-// An exact matrix in the form Make reads, after checking that each double is
-// its fraction rounded; "plain" for a plain matrix.
-QString Text(const TMatrix& m)
-{
-    if (!m.IsExact())
-        return "plain";
-    QStringList rows;
-    for (int32_t j = 0; j < m.Data.RowCount; ++j) {
-        QStringList row;
-        for (int32_t i = 0; i < m.Data.ColCount; ++i) {
-            const TFraction f = m.ExactElement(i, j);
-            if (std::bit_cast<uint64_t>(m.Data.Items[size_t(i)][size_t(j)])
-                != std::bit_cast<uint64_t>(FractionToDouble(f)))
-                return "double of " + Q(FractionText(f)) + " is not its rounding";
-            row << Q(FractionText(f));
-        }
-        rows << row.join(' ');
-    }
-    return rows.join("; ");
-}
+QString Text(const TMatrix& m) { return Q(ExactText(m)); }
 
 bool SameBits(const TMatrix& x, const TMatrix& y)
 {

@@ -40,53 +40,6 @@ QString Hex(double v)
 
 uint64_t Bits(double v) { return std::bit_cast<uint64_t>(v); }
 
-// Rows separated by ';', elements by blanks: "1/2 -2/3; 3/4 5/6", made an
-// exact matrix element by element.
-TMatrix Exact(const std::string& rowsText)
-{
-    std::vector<std::vector<TFraction>> rows;
-    std::stringstream rowStream(rowsText);
-    for (std::string row; std::getline(rowStream, row, ';');) {
-        std::stringstream fields(row);
-        rows.emplace_back();
-        for (std::string field; fields >> field;) {
-            const auto value = ParseFraction(field);
-            if (!value)
-                qFatal("bad fraction %s", field.c_str());
-            rows.back().push_back(*value);
-        }
-    }
-    TMatrix m;
-    m.SetSize(rows.empty() ? 0 : int32_t(rows[0].size()), int32_t(rows.size()));
-    m.MakeExact();
-    for (size_t j = 0; j < rows.size(); ++j)
-        for (size_t i = 0; i < rows[j].size(); ++i)
-            m.SetExactElement(int32_t(i), int32_t(j), rows[j][i]);
-    return m;
-}
-
-// An exact matrix written back in the form Exact() reads, after checking
-// that every double is its fraction rounded.
-std::string Text(const TMatrix& m)
-{
-    if (!m.IsExact())
-        return "plain";
-    std::string out;
-    for (int32_t j = 0; j < m.Data.RowCount; ++j) {
-        if (j > 0)
-            out += "; ";
-        for (int32_t i = 0; i < m.Data.ColCount; ++i) {
-            const TFraction f = m.ExactElement(i, j);
-            const double stored = m.Data.Items[size_t(i)][size_t(j)];
-            if (Bits(FractionToDouble(f)) != Bits(stored))
-                qWarning("element (%d, %d): %s stored for %s", i, j, qPrintable(Hex(stored)),
-                         FractionText(f).c_str());
-            out += (i > 0 ? " " : "") + FractionText(f);
-        }
-    }
-    return out;
-}
-
 // FractionToDouble(SimplestFraction(x)) is x again (0 for -0).
 bool RoundTrips(double x)
 {
@@ -415,7 +368,7 @@ void TestRationals::commands()
     QFETCH(std::string, a);
     QFETCH(std::string, b);
     QFETCH(std::string, expected);
-    TMatrix m = Exact(a);
+    TMatrix m = ExactByRows(a);
     std::unique_ptr<TMatrix> result;
     bool inPlace = false;
     if (command == "inverse") {
@@ -423,11 +376,11 @@ void TestRationals::commands()
     } else if (command == "exactInverse") {
         result = m.ExactInverse();
     } else if (command == "product") {
-        result = m.Product(Exact(b), false);
+        result = m.Product(ExactByRows(b), false);
     } else if (command == "sum") {
-        result = m.Sum(Exact(b), false);
+        result = m.Sum(ExactByRows(b), false);
     } else if (command == "difference") {
-        result = m.Difference(Exact(b), false);
+        result = m.Difference(ExactByRows(b), false);
     } else if (command == "transpose") {
         m.Transpose(true);
         inPlace = true;
@@ -444,7 +397,7 @@ void TestRationals::commands()
     } else if (command == "cofactorMatrix") {
         result = m.CofactorMatrix(false);
     } else if (command == "solve") {
-        result = m.Solve(Exact(b));
+        result = m.Solve(ExactByRows(b));
     } else if (command == "row2") {
         result = m.GetRow(2);
     } else if (command == "column3") {
@@ -456,7 +409,7 @@ void TestRationals::commands()
         m.SetSize(3, 3);
         inPlace = true;
     } else if (command == "replaceRow") {
-        m.ReplaceLine(Exact(b).Data, 2, true);
+        m.ReplaceLine(ExactByRows(b).Data, 2, true);
         inPlace = true;
     } else if (command == "setElement") {
         m.SetElement(2, 2, std::stod(b));
@@ -469,10 +422,10 @@ void TestRationals::commands()
     }
     QCOMPARE(m.ErrorText, std::string());
     if (inPlace) {
-        QCOMPARE(Text(m), expected);
+        QCOMPARE(ExactText(m), expected);
     } else {
         QVERIFY(result);
-        QCOMPARE(Text(*result), expected);
+        QCOMPARE(ExactText(*result), expected);
     }
 }
 
@@ -500,7 +453,7 @@ void TestRationals::scalars()
     QFETCH(int, j);
     QFETCH(std::string, expected);
     QFETCH(double, rounded);
-    TMatrix m = Exact(a);
+    TMatrix m = ExactByRows(a);
     const std::optional<TFraction> exact = i == 0 ? m.DeterminantFraction() : m.CofactorFraction(i, j);
     QVERIFY(exact.has_value());
     QCOMPARE(FractionText(*exact), expected);
@@ -536,7 +489,7 @@ void TestRationals::hilbertDeterminant()
 void TestRationals::determinantTextAsPlain()
 {
     // Integers have the same value plain and exact: the texts must agree.
-    TMatrix exact = Exact("4 7 2; 3 6 1; 2 5 3");
+    TMatrix exact = ExactByRows("4 7 2; 3 6 1; 2 5 3");
     TMatrix plain;
     plain.Assign(exact, false, false);
     plain.MakePlain();
@@ -590,7 +543,7 @@ void TestRationals::emptyShapes()
 
 void TestRationals::rankOneMatrix()
 {
-    TMatrix m = Exact("1/10 3/10; 3/10 9/10");
+    TMatrix m = ExactByRows("1/10 3/10; 3/10 9/10");
     QCOMPARE(m.Rank(), 1);
     QCOMPARE(FractionText(*m.DeterminantFraction()), std::string("0"));
     QCOMPARE(Hex(m.Determinant()), Hex(0.0));
@@ -604,20 +557,20 @@ void TestRationals::rankOneMatrix()
 
 void TestRationals::singularInverse()
 {
-    TMatrix m = Exact("1/10 3/10; 3/10 9/10");
+    TMatrix m = ExactByRows("1/10 3/10; 3/10 9/10");
     QVERIFY(!m.Inverse(false));
     QCOMPARE(Q(m.ErrorText), kSingular);
     m.HasError(true);
     QVERIFY(!m.ExactInverse());
     QCOMPARE(Q(m.ErrorText), kExactSingular);
     m.HasError(true);
-    QVERIFY(!m.Solve(Exact("1; 2")));
+    QVERIFY(!m.Solve(ExactByRows("1; 2")));
     QCOMPARE(Q(m.ErrorText), QString("Матрица системы вырождена; система не имеет единственного решения!"));
 }
 
 void TestRationals::mixedOperandsArePlain()
 {
-    TMatrix exact = Exact("1/3 2/7; -5/9 1/10");
+    TMatrix exact = ExactByRows("1/3 2/7; -5/9 1/10");
     TMatrix plain = ByRows({{0.1, 0.7}, {1e10, -3.25}});
     TMatrix plainCopy;
     plainCopy.Assign(exact, false, false);
@@ -630,7 +583,7 @@ void TestRationals::mixedOperandsArePlain()
     exact.Product(plain, true);
     QVERIFY(!exact.IsExact());
     QCOMPARE(RowsOf(exact), RowsOf(*expected));
-    const auto sum = plain.Sum(Exact("1/3 2/7; -5/9 1/10"), false);
+    const auto sum = plain.Sum(ExactByRows("1/3 2/7; -5/9 1/10"), false);
     QVERIFY(!sum->IsExact());
 }
 
@@ -656,7 +609,7 @@ void TestRationals::makeExactRefuses()
 
 void TestRationals::makePlainKeepsDoubles()
 {
-    TMatrix m = Exact("1/3 -2/7; 1e-320 123456789012345678901234567890");
+    TMatrix m = ExactByRows("1/3 -2/7; 1e-320 123456789012345678901234567890");
     const auto before = m.Data.Items;
     m.MakePlain();
     QVERIFY(!m.IsExact());
@@ -701,7 +654,7 @@ void TestRationals::setExactTexts()
 void TestRationals::copiesAreUnaffected()
 {
     const std::string original = "1/3 2/7; -5/9 1/10";
-    TMatrix a = Exact(original);
+    TMatrix a = ExactByRows(original);
     TMatrix copy = a;
     TMatrix assigned;
     assigned.Assign(a, false, false);
@@ -712,17 +665,17 @@ void TestRationals::copiesAreUnaffected()
     a.SwapRows(1, 2);
     a.MulNumber(true, 3.0);
     a.SetSize(3, 1);
-    QCOMPARE(Text(a), std::string("-5/3 3/4 0"));
-    QCOMPARE(Text(copy), original);
-    QCOMPARE(Text(assigned), original);
-    QCOMPARE(Text(fromSimp), original);
+    QCOMPARE(ExactText(a), std::string("-5/3 3/4 0"));
+    QCOMPARE(ExactText(copy), original);
+    QCOMPARE(ExactText(assigned), original);
+    QCOMPARE(ExactText(fromSimp), original);
     // And the other way: writing to a copy leaves the original alone.
-    TMatrix b = Exact(original);
+    TMatrix b = ExactByRows(original);
     TMatrix c = b;
     c.SwapColumns(1, 2);
     c.Fill(0.5);
-    QCOMPARE(Text(b), original);
-    QCOMPARE(Text(c), std::string("1/2 1/2; 1/2 1/2"));
+    QCOMPARE(ExactText(b), original);
+    QCOMPARE(ExactText(c), std::string("1/2 1/2; 1/2 1/2"));
 }
 
 void TestRationals::textImport_data()
@@ -763,7 +716,7 @@ void TestRationals::textImport()
         return;
     }
     QCOMPARE(m.ErrorText, std::string());
-    QCOMPARE(Text(m), expected);
+    QCOMPARE(ExactText(m), expected);
 }
 
 QTEST_APPLESS_MAIN(TestRationals)

@@ -45,8 +45,7 @@ private slots:
     void init() { QVERIFY(f.Open()); }
     void cleanup()
     {
-        QVERIFY2(f.platform.Problems().isEmpty(), qPrintable(f.platform.Problems()));
-        QCOMPARE(f.platform.BusyDepth(), 0);
+        f.VerifyNothingLeft();
         QVERIFY(f.Close());
     }
 

@@ -53,29 +53,30 @@ QString ElementText(const TMatrix& matrix, int col, int row)
     return CellText(matrix.Data.Items[size_t(col)][size_t(row)]);
 }
 
+namespace {
+// A fraction with a decimal of it: "=" when the decimal is the fraction
+// itself, "≈" when it is rounded; a whole number alone.
+QString FractionWithDecimal(const TFraction& value, const QString& decimal)
+{
+    const QString fraction = QString::fromStdString(FractionText(value));
+    if (value.Denominator == "1")
+        return fraction;
+    const bool whole = ParseFraction(decimal.toStdString()) == value;
+    return QStringLiteral("%1 %2 %3").arg(fraction, whole ? QStringLiteral("=") : QStringLiteral("≈"), decimal);
+}
+} // namespace
+
 QString ElementToolTip(const TMatrix& matrix, int col, int row)
 {
     const double value = matrix.Data.Items[size_t(col)][size_t(row)];
     if (!matrix.IsExact())
         return FullCellText(value);
-    const TFraction exact = matrix.ExactElement(col, row);
-    if (exact.Denominator == "1")
-        return QString::fromStdString(FractionText(exact));
-    const QString decimal = FullCellText(value);
-    const bool whole = ParseFraction(decimal.toStdString()) == exact;
-    return QStringLiteral("%1 %2 %3").arg(QString::fromStdString(FractionText(exact)),
-                                          whole ? QStringLiteral("=") : QStringLiteral("≈"), decimal);
+    return FractionWithDecimal(matrix.ExactElement(col, row), FullCellText(value));
 }
 
 QString MessageFraction(const TFraction& value)
 {
-    const QString fraction = QString::fromStdString(FractionText(value));
-    if (value.Denominator == "1")
-        return fraction;
-    // "=" when the decimal shown is the fraction itself, "≈" when it is rounded.
-    const QString decimal = MessageNumber(FractionToDouble(value));
-    const std::optional<TFraction> shown = ParseFraction(decimal.toStdString());
-    return QStringLiteral("%1 %2 %3").arg(fraction, shown == value ? QStringLiteral("=") : QStringLiteral("≈"), decimal);
+    return FractionWithDecimal(value, MessageNumber(FractionToDouble(value)));
 }
 
 TFraction ReadFraction(const QString& text)
