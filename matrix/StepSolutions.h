@@ -1,0 +1,98 @@
+#pragma once
+// Step-by-step solutions, as a student writes them: every elementary row
+// operation (or every minor, every determinant) with the matrix after it, in
+// exact fractions. A solution is plain data, so that a test can replay its
+// operations and the views can render it as HTML, plain text or LaTeX
+// (StepTexts.h). No Qt, no FLINT type here.
+//
+// Numbers: an exact matrix is read as its fractions; a plain matrix as the
+// simplest fractions of its doubles (SimplestFraction), and the solution's
+// first line says so.
+
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "Matrix.h"
+
+// The largest matrix (rows and columns) a solution is written for: nobody
+// reads more.
+inline constexpr int32_t kMaxStepSize = 10;
+// The methods that write out every minor or every determinant: n <= 4.
+inline constexpr int32_t kMaxExpansionStepSize = 4;
+
+enum class TStepMethod {
+    DeterminantGauss,       // "Определитель (метод Гаусса)"
+    DeterminantExpansion,   // "Определитель (разложение по строке)", n <= 4
+    InverseGaussJordan,     // "Обратная матрица (метод Гаусса–Жордана)", on [A | E]
+    InverseAdjugate,        // "Обратная матрица (через алгебраические дополнения)", n <= 4
+    SystemGauss,            // "Решение системы (метод Гаусса)...", on [A | b]
+    SystemCramer,           // "Решение системы (метод Крамера)...", n <= 4
+    RankGauss,              // "Ранг (элементарные преобразования)"
+    ReducedEchelon,         // "Ступенчатый вид"
+};
+
+// A matrix as shown in a step: fractions by rows. Columns from AugmentedFrom
+// (counted from 0) stand right of the bar of an augmented matrix; -1: no bar.
+struct TStepMatrix {
+    int32_t Rows = 0;
+    int32_t Cols = 0;
+    std::vector<TFraction> Elements;   // row-major: (row r, col c) at r * Cols + c, both from 0
+    int32_t AugmentedFrom = -1;
+    const TFraction& At(int32_t r, int32_t c) const { return Elements[size_t(r) * Cols + c]; }
+    bool operator==(const TStepMatrix&) const = default;
+};
+
+enum class TRowOperationKind {
+    None,          // a step of text and matrices only: a minor, a determinant, a cofactor
+    Swap,          // rows Target and Source change places
+    Scale,         // row Target is multiplied by Factor (never 0)
+    AddMultiple,   // Factor times row Source is added to row Target
+};
+
+struct TRowOperation {
+    TRowOperationKind Kind = TRowOperationKind::None;
+    int32_t Target = 0;   // rows from 1
+    int32_t Source = 0;
+    TFraction Factor;
+    bool operator==(const TRowOperation&) const = default;
+};
+
+struct TStep {
+    TRowOperation Operation;
+    // What the step does, in the words of a Russian textbook: "Из строки 3
+    // вычтем строку 1, умноженную на 2/3", "Поменяем местами строки 1 и 2
+    // (определитель меняет знак)", "Разделим строку 2 на 5".
+    std::string Phrase;
+    // The matrix after the operation (for a row operation: always).
+    std::optional<TStepMatrix> Matrix;
+    // The pivot marked in Matrix, both from 1; 0: none.
+    int32_t PivotRow = 0;
+    int32_t PivotCol = 0;
+    // The determinant's running factor where it applies: det(start) =
+    // Factor * det(Matrix).
+    std::optional<TFraction> Factor;
+};
+
+struct TStepSolution {
+    TStepMethod Method = TStepMethod::DeterminantGauss;
+    std::string Title;                  // the method and the matrix's name, for the window
+    std::vector<std::string> Preamble;  // first lines: "Числа матрицы прочитаны как дроби: 0,1 → 1/10 …"
+    TStepMatrix Start;                  // the matrix the operations start from
+    std::vector<TStep> Steps;
+    // The answer, framed at the end: its text ("det A = -73/2", the general
+    // solution with its free variables named, the contradicting row) and,
+    // where the answer is a matrix or a vector, that matrix.
+    std::vector<std::string> AnswerLines;
+    std::optional<TStepMatrix> AnswerMatrix;
+    // The answer as a value, for comparing with the exact commands.
+    std::optional<TFraction> AnswerNumber;   // determinant, rank
+};
+
+// The solution of `a` (its name is a.Data.Name) by `method`; `rightSide` is the
+// system's column (SystemGauss, SystemCramer), nullptr otherwise. A matrix the
+// method does not take (above kMaxStepSize, above kMaxExpansionStepSize for
+// the expansions, not square, an infinite or NaN element, a right side of the
+// wrong size) stores its Russian message in a.ErrorText and gives nothing.
+std::optional<TStepSolution> SolveBySteps(TStepMethod method, TMatrix& a, TMatrix* rightSide = nullptr);
