@@ -91,11 +91,11 @@ QStringList Snapshot(const TWorksheet& sheet)
     return lines;
 }
 
-using TStep = std::function<void(TSheetContext&)>;
+using TSheetStep = std::function<void(TSheetContext&)>;
 
 } // namespace
 
-Q_DECLARE_METATYPE(TStep)
+Q_DECLARE_METATYPE(TSheetStep)
 
 class TestSheetDocument : public QObject {
     Q_OBJECT
@@ -188,27 +188,27 @@ private slots:
     // the whole document as it was.
     void undoRedo_data()
     {
-        QTest::addColumn<TStep>("step");
-        QTest::newRow("new tile") << TStep([](TSheetContext& c) {
+        QTest::addColumn<TSheetStep>("step");
+        QTest::newRow("new tile") << TSheetStep([](TSheetContext& c) {
             TMatrix m;
             m.SetSize(1, 1);
             m.Data.Name = "N";
             AddMatrixTile(c, &m, QString(), false);
         });
-        QTest::newRow("new label") << TStep([](TSheetContext& c) { AddTextLabel(c, false, QStringLiteral("текст")); });
-        QTest::newRow("delete") << TStep([](TSheetContext& c) { DeleteTile(c, 0, QStringLiteral("Удалить «A»")); });
-        QTest::newRow("elements") << TStep([](TSheetContext& c) { MakeZeroTile(c, 1, QStringLiteral("Нулевая «B»")); });
-        QTest::newRow("in place, keeps elements") << TStep([](TSheetContext& c) {
+        QTest::newRow("new label") << TSheetStep([](TSheetContext& c) { AddTextLabel(c, false, QStringLiteral("текст")); });
+        QTest::newRow("delete") << TSheetStep([](TSheetContext& c) { DeleteTile(c, 0, QStringLiteral("Удалить «A»")); });
+        QTest::newRow("elements") << TSheetStep([](TSheetContext& c) { MakeZeroTile(c, 1, QStringLiteral("Нулевая «B»")); });
+        QTest::newRow("in place, keeps elements") << TSheetStep([](TSheetContext& c) {
             RunInPlace(c, 0, Compute::InverseInPlace, QStringLiteral("Обратн. матрица"));
         });
-        QTest::newRow("in place, runs again") << TStep([](TSheetContext& c) {
+        QTest::newRow("in place, runs again") << TSheetStep([](TSheetContext& c) {
             RunInPlace(c, 0, Compute::TransposeInPlace, QStringLiteral("Транспонировать"));
         });
-        QTest::newRow("texts only") << TStep([this](TSheetContext& c) {
+        QTest::newRow("texts only") << TSheetStep([this](TSheetContext& c) {
             platform.QueueInput(QStringLiteral("Новое имя"));
             RenameTile(c, 0, QStringLiteral("Переименовать «A»"));
         });
-        QTest::newRow("label moved") << TStep([](TSheetContext& c) {
+        QTest::newRow("label moved") << TSheetStep([](TSheetContext& c) {
             const TLabelRecord before = c.Sheet.Label(0);
             c.Sheet.Change<TLabelRecord>(0, TPart::Place, [](TLabelRecord& l) { l.Pos = {70, 70}; });
             RecordLabelChange(c, 0, before, QStringLiteral("Переместить «метка»"));
@@ -216,7 +216,7 @@ private slots:
     }
     void undoRedo()
     {
-        QFETCH(TStep, step);
+        QFETCH(TSheetStep, step);
         TSheetContext context = Context();
         const QStringList before = Snapshot(*sheet);
         step(context);
