@@ -14,7 +14,10 @@
 #include "GridIO.h"
 #include "Matrix.h"
 #include "MatrixGrid.h"
+#include "NumberFormat.h"
 #include "Platform.h"
+#include "StepTexts.h"
+#include "StepWindow.h"
 
 namespace {
 
@@ -185,6 +188,29 @@ void TForm1::CopyMatrixClick()
         if (matrix->IsExact())
             data->setData(kFractionsMime, FractionRowsText(*matrix));
     }
+    QGuiApplication::clipboard()->setMimeData(data.release());
+}
+
+void TForm1::CopyLatexClick()
+{
+    const TMatrix* matrix = ActiveMatrix();
+    QByteArray latex;
+    {
+        TBusy busy(platform_);
+        // The numbers as the cells show them, at the chosen digits: what the
+        // user sees is what the document gets.
+        std::vector<std::vector<std::string>> rows(size_t(matrix->Data.RowCount));
+        for (int row = 0; row < matrix->Data.RowCount; ++row) {
+            rows[size_t(row)].reserve(size_t(matrix->Data.ColCount));
+            for (int col = 0; col < matrix->Data.ColCount; ++col)
+                rows[size_t(row)].push_back(ElementText(*matrix, col, row).toStdString());
+        }
+        latex = QByteArray::fromStdString(LatexPmatrix(rows));
+    }
+    auto data = std::make_unique<QMimeData>();
+    data->setData(kPlainText, latex);
+    data->setData(kUtf8Text, latex);
+    data->setData(QString::fromLatin1(kTexMime), latex);
     QGuiApplication::clipboard()->setMimeData(data.release());
 }
 

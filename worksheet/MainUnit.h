@@ -37,6 +37,7 @@ struct TNewTileCommand;
 struct TTwoMatrixCommand;
 struct TMessageCommand;
 struct TFactorsCommand;
+struct TStepCommand;
 struct TBadCell;
 enum class TAnswer;
 
@@ -84,7 +85,8 @@ public:
     };
     // What a menu item runs: a handler, a row of the computation tables, or a digit count.
     using TRun = std::variant<std::monostate, THandler, const TInPlaceCommand*, const TNewTileCommand*,
-                              const TTwoMatrixCommand*, const TMessageCommand*, const TFactorsCommand*, TCellDigits>;
+                              const TTwoMatrixCommand*, const TMessageCommand*, const TFactorsCommand*, TCellDigits,
+                              const TStepCommand*>;
     // Where the digit count is remembered.
     static constexpr const char* kCellDigitsSetting = "cellDigits";
 
@@ -188,6 +190,8 @@ public:
     // top left corners lie at `at` (surface coordinates), one step apart.
     void CopyMatrixClick();
     void PasteMatrixClick();
+    // "Копировать как LaTeX": the focused tile's numbers as they are shown, in a pmatrix.
+    void CopyLatexClick();
     void DropMatrixFiles(const QStringList& paths, QPoint at);
 
     // The program-wide digit count of the cells, remembered for the next start.

@@ -66,6 +66,7 @@ const TRow kPopupMenu1[] = {
     {"N43", nullptr, "Комментарий...",            "",       &TForm1::N43Click, false},
     {"CopySeparator", nullptr, "-",               "",       {}},
     {"CopyMatrix", nullptr, "Копировать",         "Ctrl+C", &TForm1::CopyMatrixClick},
+    {"CopyLatex", nullptr, "Копировать как LaTeX", "",      &TForm1::CopyLatexClick},
     {"ExactSeparator", nullptr, "-",              "",       {}},
     {"Decompositions", nullptr, "Разложения",     "",       {}},
     {"LuFactors", "Decompositions", "LU-разложение", "",    &Compute::LuFactors},
@@ -77,12 +78,21 @@ const TRow kPopupMenu1[] = {
     {"Eigenvectors", "Decompositions", "Собственные векторы", "", &Compute::Eigenvectors},
     {"NullSpace", "Decompositions", "Базис ядра", "",       &Compute::NullSpace},
     {"LeastSquares", "Decompositions", "Метод наименьших квадратов...", "", &Compute::LeastSquares},
+    {"Steps", nullptr, "По шагам",                "",       {}},
+    {"StepsDeterminantGauss", "Steps", "Определитель (метод Гаусса)", "", &Compute::StepsDeterminantGauss},
+    {"StepsDeterminantExpansion", "Steps", "Определитель (разложение по строке)", "", &Compute::StepsDeterminantExpansion},
+    {"StepsInverseGaussJordan", "Steps", "Обратная матрица (метод Гаусса–Жордана)", "", &Compute::StepsInverseGaussJordan},
+    {"StepsInverseAdjugate", "Steps", "Обратная матрица (через алгебраические дополнения)", "", &Compute::StepsInverseAdjugate},
+    {"StepsSystemGauss", "Steps", "Решение системы (метод Гаусса)...", "", &Compute::StepsSystemGauss},
+    {"StepsSystemCramer", "Steps", "Решение системы (метод Крамера)...", "", &Compute::StepsSystemCramer},
+    {"StepsRank", "Steps", "Ранг (элементарные преобразования)", "", &Compute::StepsRank},
+    {"StepsReducedEchelon", "Steps", "Ступенчатый вид", "",  &Compute::StepsReducedEchelon},
     {"ExactFractions", nullptr, "Точные дроби",   "",       &TForm1::ExactFractionsClick},
 };
 
 // The groups the two menu states switch, each in its order.
 const char* const kNormalGroup[] = {"N2", "N10", "N35", "N18", "N3", "ExactSeparator", "Decompositions",
-                                    "ExactFractions"};
+                                    "Steps", "ExactFractions"};
 const char* const kEditGroup[] = {"C1", "N4", "N1", "C2", "N46", "N43"};
 
 } // namespace

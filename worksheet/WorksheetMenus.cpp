@@ -10,6 +10,7 @@
 #include "MatrixGrid.h"
 #include "NumberFormat.h"
 #include "Platform.h"
+#include "StepWindow.h"
 #include "Surface.h"
 #include "TilePanel.h"
 
@@ -99,6 +100,11 @@ void TForm1::Run(QAction* item, const TRun& run)
                 RunFactors(context_, ActiveIndex(), *row, caption);
             else if constexpr (std::is_same_v<T, TCellDigits>)
                 SetCellDigits(row.Digits);
+            else if constexpr (std::is_same_v<T, const TStepCommand*>) {
+                // Each solution in a window of its own, which goes with the worksheet.
+                if (std::optional<TStepSolution> solution = StepSolutionOf(context_, ActiveIndex(), *row, caption))
+                    TStepWindow::Open(std::move(*solution), platform_, this);
+            }
         },
         run);
 }

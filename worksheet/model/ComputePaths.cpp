@@ -185,6 +185,25 @@ void RunWithSecond(TSheetContext& context, int index, const TTwoMatrixCommand& r
                       true, command);
 }
 
+std::optional<TStepSolution> StepSolutionOf(TSheetContext& context, int index, const TStepCommand& row,
+                                            const QString& command)
+{
+    const TMatrix& matrix = context.Sheet.Tile(index).Matrix;
+    std::shared_ptr<TMatrix> rightSide;
+    if (row.PickerPrompt) {
+        const TMatrix* picked = context.Host.PickMatrix(Utf8(row.PickerPrompt));
+        if (!picked)
+            return std::nullopt;
+        rightSide = std::make_shared<TMatrix>(*picked);
+    }
+    auto solution = Computed(context.Platform, command, matrix, [method = row.Method, rightSide](TMatrix& m) {
+        return SolveBySteps(method, m, rightSide.get());
+    });
+    if (!solution)
+        return std::nullopt;
+    return std::move(*solution);
+}
+
 void RunFactors(TSheetContext& context, int index, const TFactorsCommand& row, const QString& command)
 {
     const TMatrix& matrix = context.Sheet.Tile(index).Matrix;

@@ -12,6 +12,7 @@
 #include "ComputeTable.h"
 #include "Platform.h"
 #include "SheetContext.h"
+#include "StepSolutions.h"
 
 class TMatrix;
 
@@ -34,6 +35,11 @@ void RunWithSecond(TSheetContext& context, int index, const TTwoMatrixCommand& r
 void RunMessage(TSheetContext& context, int index, const TMessageCommand& row);
 // The factors' tiles, all in one step; none when the engine refuses.
 void RunFactors(TSheetContext& context, int index, const TFactorsCommand& row, const QString& command);
+// The step-by-step solution of the tile's matrix, its right-hand side picked
+// first when the row asks for one; none when nothing is picked, the work is
+// cancelled, or the engine refuses (its message has been shown).
+std::optional<TStepSolution> StepSolutionOf(TSheetContext& context, int index, const TStepCommand& row,
+                                            const QString& command);
 // "Cравнение с матрицей...": whether the tile's matrix equals the one picked.
 void RunComparison(TSheetContext& context, int index);
 

@@ -3,6 +3,7 @@
 #include "Decompositions.h"
 #include "ExactForms.h"
 #include "Matrix.h"
+#include "StepSolutions.h"
 
 const TQuestion kAskFactor{.Kind = TAsk::Factor, .Caption = "Cомножитель", .First = "Введите сомножитель",
                            .FirstInitial = "1"};
@@ -262,14 +263,17 @@ const TTwoMatrixCommand Difference{
     .Make = [](TMatrix& m, const TMatrix& s) { return m.Difference(s, false); },
     .Hint = "Разность матриц \"{title}\" и \"{name2}\"",
 };
+// The picker's question for a system's right-hand side, the same wherever a system is solved.
+constexpr const char* kRightSidePrompt = "Выберите правую часть системы";
+
 const TTwoMatrixCommand Solve{
-    .PickerPrompt = "Выберите правую часть системы",
+    .PickerPrompt = kRightSidePrompt,
     .Make = [](TMatrix& m, const TMatrix& s) { return m.Solve(s); },
     .Hint = "Решение системы с матрицей \"{title}\" и правой частью \"{name2}\"",
 };
 
 const TTwoMatrixCommand LeastSquares{
-    .PickerPrompt = "Выберите правую часть системы",
+    .PickerPrompt = kRightSidePrompt,
     .Make = [](TMatrix& m, const TMatrix& s) { return ::LeastSquares(m, s); },
     .Hint = "Решение методом наименьших квадратов системы с матрицей \"{title}\" и правой частью \"{name2}\"",
     .Approximate = true,
@@ -353,6 +357,15 @@ const TMessageCommand CharacteristicPolynomial{
     .OfferHint = "Коэффициенты характеристического многочлена матрицы \"{title}\"",
 };
 
+const TStepCommand StepsDeterminantGauss{TStepMethod::DeterminantGauss};
+const TStepCommand StepsDeterminantExpansion{TStepMethod::DeterminantExpansion};
+const TStepCommand StepsInverseGaussJordan{TStepMethod::InverseGaussJordan};
+const TStepCommand StepsInverseAdjugate{TStepMethod::InverseAdjugate};
+const TStepCommand StepsSystemGauss{TStepMethod::SystemGauss, kRightSidePrompt};
+const TStepCommand StepsSystemCramer{TStepMethod::SystemCramer, kRightSidePrompt};
+const TStepCommand StepsRank{TStepMethod::RankGauss};
+const TStepCommand StepsReducedEchelon{TStepMethod::ReducedEchelon};
+
 } // namespace Compute
 
 namespace {
@@ -378,6 +391,12 @@ const TFactorsCommand* const kFactors[] = {
     &Compute::LuFactors, &Compute::QrFactors, &Compute::CholeskyFactor, &Compute::SvdFactors,
 };
 
+const TStepCommand* const kSteps[] = {
+    &Compute::StepsDeterminantGauss,   &Compute::StepsDeterminantExpansion, &Compute::StepsInverseGaussJordan,
+    &Compute::StepsInverseAdjugate,    &Compute::StepsSystemGauss,          &Compute::StepsSystemCramer,
+    &Compute::StepsRank,               &Compute::StepsReducedEchelon,
+};
+
 } // namespace
 
 std::span<const TInPlaceCommand* const> InPlaceCommands() { return kInPlace; }
@@ -385,6 +404,7 @@ std::span<const TNewTileCommand* const> NewTileCommands() { return kNewTile; }
 std::span<const TTwoMatrixCommand* const> TwoMatrixCommands() { return kTwoMatrix; }
 std::span<const TMessageCommand* const> MessageCommands() { return kMessage; }
 std::span<const TFactorsCommand* const> FactorsCommands() { return kFactors; }
+std::span<const TStepCommand* const> StepCommands() { return kSteps; }
 
 QString FillHint(const char* hint, const QString& title, const TAnswers& answers, const QString& name2,
                  const QString& factor)

@@ -96,6 +96,14 @@ struct TTwoMatrixCommand {
     bool Approximate = false;   // as for TNewTileCommand
 };
 
+// Writes out a step-by-step solution (StepSolutions.h) of the tile's matrix
+// for its window; a system's right-hand side is chosen in the picker first.
+enum class TStepMethod;
+struct TStepCommand {
+    TStepMethod Method;
+    const char* PickerPrompt = nullptr;   // the right side's question; nullptr: none asked
+};
+
 // The value a message shows: a number, or a text that stands for it (an
 // exact value beyond the range of double), written with the period.
 struct TMessageValue {
@@ -164,6 +172,15 @@ extern const TMessageCommand Rank;
 extern const TMessageCommand Trace;
 extern const TMessageCommand Norms;
 extern const TMessageCommand CharacteristicPolynomial;
+
+extern const TStepCommand StepsDeterminantGauss;
+extern const TStepCommand StepsDeterminantExpansion;
+extern const TStepCommand StepsInverseGaussJordan;
+extern const TStepCommand StepsInverseAdjugate;
+extern const TStepCommand StepsSystemGauss;
+extern const TStepCommand StepsSystemCramer;
+extern const TStepCommand StepsRank;
+extern const TStepCommand StepsReducedEchelon;
 } // namespace Compute
 
 // Every row of each kind, in menu order.
@@ -172,6 +189,7 @@ std::span<const TNewTileCommand* const> NewTileCommands();
 std::span<const TTwoMatrixCommand* const> TwoMatrixCommands();
 std::span<const TMessageCommand* const> MessageCommands();
 std::span<const TFactorsCommand* const> FactorsCommands();
+std::span<const TStepCommand* const> StepCommands();
 
 // The hint with its pieces filled in, in one pass (a name may hold braces).
 QString FillHint(const char* hint, const QString& title, const TAnswers& answers, const QString& name2 = {},
