@@ -75,6 +75,15 @@ struct TStep {
     std::optional<TFraction> Factor;
 };
 
+// How a system came out (SystemGauss, SystemCramer); None for the other methods.
+enum class TSystemOutcome {
+    None,
+    Unique,          // AnswerMatrix: the n x 1 solution
+    Infinite,        // GeneralSolution (SystemGauss only)
+    Inconsistent,    // AnswerLines show the contradicting row "0 = 5"
+    CramerFails,     // Cramer with det = 0: the method does not apply
+};
+
 struct TStepSolution {
     TStepMethod Method = TStepMethod::DeterminantGauss;
     std::string Title;                  // the method and the matrix's name, for the window
@@ -88,7 +97,21 @@ struct TStepSolution {
     std::optional<TStepMatrix> AnswerMatrix;
     // The answer as a value, for comparing with the exact commands.
     std::optional<TFraction> AnswerNumber;   // determinant, rank
+    TSystemOutcome System = TSystemOutcome::None;
+    // Infinitely many solutions: n x (1 + k), column 0 the particular solution
+    // with every free variable 0, column t the solution of A x = 0 with free
+    // variable t equal to 1 and the others 0 (as NullSpaceBasis orders them).
+    std::optional<TStepMatrix> GeneralSolution;
+    // The free variables, from 1, in the order of GeneralSolution's columns.
+    std::vector<int32_t> FreeVariables;
+    // Inverse methods: true when the matrix turned out singular (no inverse).
+    bool Singular = false;
 };
+
+// The words of a row operation, rows from 1: "Из строки 3 вычтем строку 1,
+// умноженную на 2/3", "Разделим строку 2 на 5"; a swap in a determinant
+// method adds "(определитель меняет знак)". "" for None.
+std::string RowOperationPhrase(const TRowOperation& operation, bool determinant);
 
 // The solution of `a` (its name is a.Data.Name) by `method`; `rightSide` is the
 // system's column (SystemGauss, SystemCramer), nullptr otherwise. A matrix the

@@ -1,0 +1,49 @@
+#pragma once
+// Inside of the step-by-step solutions (StepSolutions.cpp, StepExpansions.cpp):
+// a rational matrix by rows, the words every method shares, and the step
+// records made from FLINT's rationals. Engine-internal, like Rationals.h.
+
+#include <cstdint>
+#include <string>
+
+#include <flint/fmpq.h>
+#include <flint/fmpq_mat.h>
+
+#include "MultiPrecision.h"
+#include "Rationals.h"
+#include "StepSolutions.h"
+
+// rows x cols rationals, (r, c) from 0: the order a student reads a matrix in.
+class TQMatrix {
+public:
+    TQMatrix(int32_t rows, int32_t cols) { fmpq_mat_init(M, rows, cols); }
+    TQMatrix(const TQMatrix& other) { fmpq_mat_init_set(M, other.M); }
+    ~TQMatrix() { fmpq_mat_clear(M); }
+    TQMatrix& operator=(const TQMatrix&) = delete;
+
+    int32_t Rows() const { return int32_t(fmpq_mat_nrows(M)); }
+    int32_t Cols() const { return int32_t(fmpq_mat_ncols(M)); }
+    fmpq* At(int32_t r, int32_t c) const { return fmpq_mat_entry(M, r, c); }
+
+    fmpq_mat_t M;
+};
+
+TStepMatrix StepMatrixOf(const TQMatrix& m, int32_t augmentedFrom = -1);
+
+// A number in a phrase: "2/3", "−5" (the typographic minus).
+std::string NumberWord(const fmpq_t q);
+// The same in parentheses when negative, for products: "(−5)".
+std::string FactorWord(const fmpq_t q);
+// Decimal digits as subscripts: "₁₂".
+std::string Subscript(int32_t k);
+
+// The determinant of a square matrix (1 for 0 x 0).
+void DeterminantOf(const TQMatrix& m, fmpq_t out);
+// The matrix without row `row` and column `col`.
+TQMatrix MinorOf(const TQMatrix& m, int32_t row, int32_t col);
+
+// The methods written out with minors and determinants (StepExpansions.cpp);
+// `a` is already checked and read.
+void ExpandDeterminant(TStepSolution& solution, const TQMatrix& a);
+void AdjugateInverse(TStepSolution& solution, const TQMatrix& a);
+void CramerSolve(TStepSolution& solution, const TQMatrix& a, const TQMatrix& b);

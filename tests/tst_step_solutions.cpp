@@ -1,0 +1,579 @@
+// Step-by-step solutions (StepSolutions.h, StepTexts.h). The replay test
+// redoes every row operation of a solution in FLINT's rationals, written here
+// apart from the engine, checks each step's matrix and compares the answer
+// with the engine's exact command for the same matrix.
+#include <QTest>
+
+#include <flint/fmpq.h>
+#include <flint/fmpq_mat.h>
+
+#include <cmath>
+#include <limits>
+#include <string>
+#include <vector>
+
+#include "EngineTestSupport.h"
+#include "ExactForms.h"
+#include "StepSolutions.h"
+#include "StepTexts.h"
+
+Q_DECLARE_METATYPE(TStepMethod)
+Q_DECLARE_METATYPE(TSystemOutcome)
+Q_DECLARE_METATYPE(TRowOperationKind)
+
+namespace {
+
+// Rows x cols rationals by rows, owned.
+struct TQ {
+    fmpq_mat_t M;
+    TQ(slong rows, slong cols) { fmpq_mat_init(M, rows, cols); }
+    ~TQ() { fmpq_mat_clear(M); }
+    TQ(const TQ&) = delete;
+    TQ& operator=(const TQ&) = delete;
+    fmpq* At(slong r, slong c) { return fmpq_mat_entry(M, r, c); }
+};
+
+void SetFraction(fmpq_t q, const TFraction& f)
+{
+    const std::string text = f.Numerator + "/" + f.Denominator;
+    if (fmpq_set_str(q, text.c_str(), 10) != 0 || fmpz_is_zero(fmpq_denref(q)))
+        qFatal("bad fraction %s", text.c_str());
+    fmpq_canonicalise(q);
+}
+
+TFraction FractionOf(const fmpq_t q)
+{
+    char* num = fmpz_get_str(nullptr, 10, fmpq_numref(q));
+    char* den = fmpz_get_str(nullptr, 10, fmpq_denref(q));
+    TFraction f{num, den};
+    flint_free(num);
+    flint_free(den);
+    return f;
+}
+
+void Load(TQ& q, const TStepMatrix& m)
+{
+    for (int32_t r = 0; r < m.Rows; ++r)
+        for (int32_t c = 0; c < m.Cols; ++c)
+            SetFraction(q.At(r, c), m.At(r, c));
+}
+
+QString Text(const TStepMatrix& m)
+{
+    QStringList rows;
+    for (int32_t r = 0; r < m.Rows; ++r) {
+        QStringList row;
+        for (int32_t c = 0; c < m.Cols; ++c)
+            row << Q(FractionText(m.At(r, c)));
+        rows << row.join(' ');
+    }
+    return rows.join("; ");
+}
+
+QString Text(TQ& q)
+{
+    QStringList rows;
+    for (slong r = 0; r < fmpq_mat_nrows(q.M); ++r) {
+        QStringList row;
+        for (slong c = 0; c < fmpq_mat_ncols(q.M); ++c)
+            row << Q(FractionText(FractionOf(q.At(r, c))));
+        rows << row.join(' ');
+    }
+    return rows.join("; ");
+}
+
+// An exact matrix's fractions in the same form; "plain" otherwise.
+QString Text(const TMatrix& m) { return Q(ExactText(m)); }
+
+// Exact, or plain with the doubles the fractions round to.
+TMatrix Make(const QString& rowsText, bool exact)
+{
+    TMatrix m = ExactByRows(rowsText.toStdString());
+    if (!exact)
+        m.MakePlain();
+    return m;
+}
+
+// The matrix as the solutions read it: its fractions, a plain matrix's doubles
+// as their simplest fractions.
+TMatrix ExactCopy(const TMatrix& m)
+{
+    TMatrix copy;
+    copy.Assign(m, true, true);
+    if (!copy.IsExact())
+        copy.MakeExact();
+    return copy;
+}
+
+QString Hilbert(int n)
+{
+    QStringList rows;
+    for (int i = 1; i <= n; ++i) {
+        QStringList row;
+        for (int j = 1; j <= n; ++j)
+            row << QString("1/%1").arg(i + j - 1);
+        rows << row.join(' ');
+    }
+    return rows.join("; ");
+}
+
+bool RowMethod(TStepMethod method)
+{
+    return method == TStepMethod::DeterminantGauss || method == TStepMethod::InverseGaussJordan
+        || method == TStepMethod::SystemGauss || method == TStepMethod::RankGauss
+        || method == TStepMethod::ReducedEchelon;
+}
+
+// A * x for the columns of x, compared with b column by column.
+bool Solves(TQ& a, TQ& x, slong xColumn, TQ* b)
+{
+    const slong m = fmpq_mat_nrows(a.M);
+    const slong n = fmpq_mat_ncols(a.M);
+    bool ok = true;
+    for (slong r = 0; r < m; ++r) {
+        fmpq_t sum;
+        fmpq_init(sum);
+        for (slong c = 0; c < n; ++c)
+            fmpq_addmul(sum, a.At(r, c), x.At(c, xColumn));
+        ok = ok && (b ? fmpq_equal(sum, b->At(r, 0)) : fmpq_is_zero(sum));
+        fmpq_clear(sum);
+    }
+    return ok;
+}
+
+} // namespace
+
+class TstStepSolutions : public QObject {
+    Q_OBJECT
+
+private slots:
+    void replay_data();
+    void replay();
+    void phrases_data();
+    void phrases();
+    void conversionLine_data();
+    void conversionLine();
+    void textbookSystem();
+    void latex();
+    void namesEscaped();
+    void refusals_data();
+    void refusals();
+};
+
+void TstStepSolutions::replay_data()
+{
+    QTest::addColumn<TStepMethod>("method");
+    QTest::addColumn<QString>("matrix");
+    QTest::addColumn<bool>("exact");
+    QTest::addColumn<QString>("rightSide");
+    QTest::addColumn<TSystemOutcome>("outcome");
+    using M = TStepMethod;
+    using O = TSystemOutcome;
+    const QString regular = "2 -1 0; 1 3 1; 0 1 4";
+    const QString swapNeeded = "0 2 1; 3 1 0; 5 1 2";
+    const QString singular = "1 2 3; 4 5 6; 7 8 9";
+    const QString zeroColumn = "0 1 2; 0 3 4; 0 5 6";
+    const QString fractions4 = "1 2 0 -1; 3 0 1 2; -2 1 4 0; 0 1/2 1 3";
+    const QString hilbert = Hilbert(10);
+    for (M method : {M::DeterminantGauss, M::DeterminantExpansion, M::InverseGaussJordan, M::InverseAdjugate}) {
+        const QByteArray prefix = QByteArray::number(int(method)) + " ";
+        QTest::newRow(prefix + "regular") << method << regular << true << "" << O::None;
+        QTest::newRow(prefix + "swap needed") << method << swapNeeded << true << "" << O::None;
+        QTest::newRow(prefix + "singular") << method << singular << true << "" << O::None;
+        QTest::newRow(prefix + "zero column") << method << zeroColumn << true << "" << O::None;
+        QTest::newRow(prefix + "1x1") << method << "-7/3" << true << "" << O::None;
+        QTest::newRow(prefix + "1x1 zero") << method << "0" << true << "" << O::None;
+        QTest::newRow(prefix + "2x2 fractions") << method << "1/2 -2/3; 3/4 5/6" << true << "" << O::None;
+        QTest::newRow(prefix + "4x4 fractions") << method << fractions4 << true << "" << O::None;
+        QTest::newRow(prefix + "plain decimals") << method << "0.1 0.2; 0.3 0.4" << false << "" << O::None;
+    }
+    QTest::newRow("det Gauss hilbert 10") << M::DeterminantGauss << hilbert << true << "" << O::None;
+    QTest::newRow("inverse Gauss-Jordan hilbert 10") << M::InverseGaussJordan << hilbert << true << "" << O::None;
+    QTest::newRow("det Gauss pivot -1 below") << M::DeterminantGauss << "3 1 2; 5 -1 0; 2 4 1" << true << ""
+                                              << O::None;
+
+    QTest::newRow("Gauss textbook 3x3") << M::SystemGauss << "2 1 -1; -3 -1 2; -2 1 2" << true << "8; -11; -3"
+                                        << O::Unique;
+    QTest::newRow("Gauss swap needed") << M::SystemGauss << swapNeeded << true << "1; 2; 3" << O::Unique;
+    QTest::newRow("Gauss infinite") << M::SystemGauss << "1 2 -1; 2 4 -2; 1 0 1" << true << "3; 6; 2"
+                                    << O::Infinite;
+    QTest::newRow("Gauss no solution") << M::SystemGauss << "1 1; 2 2" << true << "1; 3" << O::Inconsistent;
+    QTest::newRow("Gauss wide, two free") << M::SystemGauss << "1 2 0 3; 2 4 1 1" << true << "1; 5" << O::Infinite;
+    QTest::newRow("Gauss tall, unique") << M::SystemGauss << "1 1; 1 -1; 2 1; 3 0" << true << "3; 1; 5; 6"
+                                        << O::Unique;
+    QTest::newRow("Gauss tall, no solution") << M::SystemGauss << "1 1; 1 -1; 2 1" << true << "3; 1; 4"
+                                             << O::Inconsistent;
+    QTest::newRow("Gauss zero column") << M::SystemGauss << "0 1; 0 2" << true << "1; 2" << O::Infinite;
+    QTest::newRow("Gauss 1x1") << M::SystemGauss << "3" << true << "-6/7" << O::Unique;
+    QTest::newRow("Gauss plain decimals") << M::SystemGauss << "0.5 0.25; 1 -0.1" << false << "1; 0.2"
+                                          << O::Unique;
+    QTest::newRow("Gauss hilbert 10") << M::SystemGauss << hilbert << true << "1; 1; 1; 1; 1; 1; 1; 1; 1; 1"
+                                      << O::Unique;
+    QTest::newRow("Cramer textbook 3x3") << M::SystemCramer << "2 1 -1; -3 -1 2; -2 1 2" << true << "8; -11; -3"
+                                         << O::Unique;
+    QTest::newRow("Cramer 2x2 fractions") << M::SystemCramer << "1/2 -2/3; 3/4 5/6" << true << "1; -1/2"
+                                          << O::Unique;
+    QTest::newRow("Cramer 4x4") << M::SystemCramer << fractions4 << true << "1; 0; -1; 2" << O::Unique;
+    QTest::newRow("Cramer singular") << M::SystemCramer << singular << true << "1; 2; 3" << O::CramerFails;
+    QTest::newRow("Cramer 1x1") << M::SystemCramer << "-7/3" << true << "2" << O::Unique;
+
+    for (M method : {M::RankGauss, M::ReducedEchelon}) {
+        const QByteArray prefix = QByteArray::number(int(method)) + " ";
+        QTest::newRow(prefix + "regular") << method << regular << true << "" << O::None;
+        QTest::newRow(prefix + "singular") << method << singular << true << "" << O::None;
+        QTest::newRow(prefix + "zero column") << method << zeroColumn << true << "" << O::None;
+        QTest::newRow(prefix + "wide") << method << "1 2 0 3 1; 2 4 1 1 0; 3 6 1 4 1" << true << "" << O::None;
+        QTest::newRow(prefix + "tall") << method << "0 1; 2 -1/2; 4 0; 1 1" << true << "" << O::None;
+        QTest::newRow(prefix + "1x1") << method << "5/2" << true << "" << O::None;
+        QTest::newRow(prefix + "1x1 zero") << method << "0" << true << "" << O::None;
+        QTest::newRow(prefix + "zero 2x3") << method << "0 0 0; 0 0 0" << true << "" << O::None;
+        QTest::newRow(prefix + "hilbert 10") << method << hilbert << true << "" << O::None;
+        QTest::newRow(prefix + "plain decimals") << method << "0.1 0.2 0.3; 0.2 0.4 0.6" << false << "" << O::None;
+    }
+}
+
+void TstStepSolutions::replay()
+{
+    QFETCH(TStepMethod, method);
+    QFETCH(QString, matrix);
+    QFETCH(bool, exact);
+    QFETCH(QString, rightSide);
+    QFETCH(TSystemOutcome, outcome);
+    TMatrix a = Make(matrix, exact);
+    TMatrix b = rightSide.isEmpty() ? TMatrix() : Make(rightSide, exact);
+    const auto solution = SolveBySteps(method, a, rightSide.isEmpty() ? nullptr : &b);
+    QVERIFY2(solution, a.ErrorText.c_str());
+    QCOMPARE(solution->Method, method);
+    QCOMPARE(solution->System, outcome);
+
+    // The replay: each row operation redone on the matrix before it.
+    const bool determinant = method == TStepMethod::DeterminantGauss;
+    const int32_t rows = solution->Start.Rows;
+    const int32_t cols = solution->Start.Cols;
+    TQ w(rows, cols);
+    Load(w, solution->Start);
+    fmpq_t factor, k;
+    fmpq_init(factor);
+    fmpq_init(k);
+    fmpq_one(factor);
+    for (const TStep& step : solution->Steps) {
+        const TRowOperation& op = step.Operation;
+        if (op.Kind == TRowOperationKind::None) {
+            if (RowMethod(method))
+                QVERIFY2(!step.Matrix, step.Phrase.c_str());
+            continue;
+        }
+        QVERIFY(RowMethod(method));
+        QVERIFY(op.Target >= 1 && op.Target <= rows);
+        QCOMPARE(Q(step.Phrase), Q(RowOperationPhrase(op, determinant)));
+        const slong t = op.Target - 1;
+        const slong s = op.Source - 1;
+        if (op.Kind == TRowOperationKind::Swap) {
+            QVERIFY(op.Source >= 1 && op.Source <= rows && op.Source != op.Target);
+            for (slong c = 0; c < cols; ++c)
+                fmpq_swap(w.At(t, c), w.At(s, c));
+            fmpq_neg(factor, factor);
+        } else if (op.Kind == TRowOperationKind::Scale) {
+            SetFraction(k, op.Factor);
+            QVERIFY(!fmpq_is_zero(k));
+            for (slong c = 0; c < cols; ++c)
+                fmpq_mul(w.At(t, c), w.At(t, c), k);
+            fmpq_div(factor, factor, k);
+        } else {
+            QVERIFY(op.Source >= 1 && op.Source <= rows && op.Source != op.Target);
+            SetFraction(k, op.Factor);
+            for (slong c = 0; c < cols; ++c)
+                fmpq_addmul(w.At(t, c), w.At(s, c), k);
+        }
+        QVERIFY2(step.Matrix, step.Phrase.c_str());
+        QCOMPARE(Text(*step.Matrix), Text(w));
+        QCOMPARE(step.Matrix->AugmentedFrom, solution->Start.AugmentedFrom);
+        if (determinant) {
+            QVERIFY(step.Factor);
+            QCOMPARE(Q(FractionText(*step.Factor)), Q(FractionText(FractionOf(factor))));
+        }
+    }
+    fmpq_clear(k);
+    fmpq_clear(factor);
+
+    // The answer against the engine's exact command on the same fractions.
+    TMatrix exactA = ExactCopy(a);
+    switch (method) {
+    case TStepMethod::DeterminantGauss:
+    case TStepMethod::DeterminantExpansion: {
+        const auto det = exactA.DeterminantFraction();
+        QVERIFY(det && solution->AnswerNumber);
+        QCOMPARE(Q(FractionText(*solution->AnswerNumber)), Q(FractionText(*det)));
+        break;
+    }
+    case TStepMethod::InverseGaussJordan:
+    case TStepMethod::InverseAdjugate: {
+        const auto inverse = exactA.Inverse(false);
+        QCOMPARE(solution->Singular, inverse == nullptr);
+        QCOMPARE(bool(solution->AnswerMatrix), inverse != nullptr);
+        if (inverse) {
+            QCOMPARE(Text(*solution->AnswerMatrix), Text(*inverse));
+            if (method == TStepMethod::InverseGaussJordan) {
+                // [E | A^-1] at the end.
+                const TStepMatrix& last = solution->Steps.empty() ? solution->Start : *solution->Steps.back().Matrix;
+                for (int32_t r = 0; r < rows; ++r)
+                    for (int32_t c = 0; c < rows; ++c) {
+                        QCOMPARE(Q(FractionText(last.At(r, c))), QString(r == c ? "1" : "0"));
+                        QCOMPARE(last.At(r, rows + c), solution->AnswerMatrix->At(r, c));
+                    }
+            }
+        }
+        break;
+    }
+    case TStepMethod::RankGauss:
+        QVERIFY(solution->AnswerNumber);
+        QCOMPARE(Q(FractionText(*solution->AnswerNumber)), QString::number(exactA.Rank()));
+        break;
+    case TStepMethod::ReducedEchelon: {
+        const auto rref = ReducedRowEchelon(exactA);
+        QVERIFY(rref && solution->AnswerMatrix);
+        QCOMPARE(Text(*solution->AnswerMatrix), Text(*rref));
+        QCOMPARE(Text(*solution->AnswerMatrix), Text(w));
+        break;
+    }
+    case TStepMethod::SystemGauss:
+    case TStepMethod::SystemCramer: {
+        TMatrix exactB = ExactCopy(b);
+        TQ qa(exactA.Data.RowCount, exactA.Data.ColCount);
+        TQ qb(exactB.Data.RowCount, 1);
+        for (int32_t r = 0; r < exactA.Data.RowCount; ++r) {
+            for (int32_t c = 0; c < exactA.Data.ColCount; ++c)
+                SetFraction(qa.At(r, c), exactA.ExactElement(c, r));
+            SetFraction(qb.At(r, 0), exactB.ExactElement(0, r));
+        }
+        const int32_t n = exactA.Data.ColCount;
+        if (outcome == TSystemOutcome::Unique) {
+            QVERIFY(solution->AnswerMatrix);
+            TQ x(n, 1);
+            Load(x, *solution->AnswerMatrix);
+            QVERIFY(Solves(qa, x, 0, &qb));
+            if (exactA.IsSquare()) {
+                const auto solved = exactA.Solve(exactB);
+                QVERIFY(solved);
+                QCOMPARE(Text(*solution->AnswerMatrix), Text(*solved));
+            }
+        } else if (outcome == TSystemOutcome::Infinite) {
+            QVERIFY(solution->GeneralSolution);
+            const TStepMatrix& general = *solution->GeneralSolution;
+            TQ x(general.Rows, general.Cols);
+            Load(x, general);
+            QVERIFY(Solves(qa, x, 0, &qb));
+            const auto kernel = NullSpaceBasis(exactA);
+            QVERIFY(kernel);
+            QCOMPARE(general.Cols, 1 + kernel->Data.ColCount);
+            QCOMPARE(int32_t(solution->FreeVariables.size()), kernel->Data.ColCount);
+            for (int32_t t = 1; t < general.Cols; ++t)
+                for (int32_t r = 0; r < n; ++r)
+                    QCOMPARE(general.At(r, t), kernel->ExactElement(t - 1, r));
+        } else if (outcome == TSystemOutcome::Inconsistent) {
+            TMatrix augmented;
+            augmented.SetSize(n + 1, exactA.Data.RowCount);
+            augmented.MakeExact();
+            for (int32_t r = 0; r < exactA.Data.RowCount; ++r) {
+                for (int32_t c = 0; c < n; ++c)
+                    augmented.SetExactElement(c, r, exactA.ExactElement(c, r));
+                augmented.SetExactElement(n, r, exactB.ExactElement(0, r));
+            }
+            QVERIFY(exactA.Rank() < augmented.Rank());
+            QVERIFY(!solution->AnswerMatrix);
+        } else {
+            QVERIFY(exactA.ExactlySingular());
+            QVERIFY(!solution->AnswerMatrix);
+        }
+        break;
+    }
+    }
+    QVERIFY(!solution->AnswerLines.empty());
+    // Every solution renders; the answer's lines stand in each text.
+    const std::string html = StepSolutionHtml(*solution);
+    const std::string plain = StepSolutionPlainText(*solution);
+    for (const auto& line : solution->AnswerLines)
+        QVERIFY2(plain.find(line) != std::string::npos, line.c_str());
+    QVERIFY(html.find("</html>") != std::string::npos);
+    QVERIFY(!StepSolutionLatex(*solution).empty());
+}
+
+void TstStepSolutions::phrases_data()
+{
+    QTest::addColumn<TRowOperationKind>("kind");
+    QTest::addColumn<int>("target");
+    QTest::addColumn<int>("source");
+    QTest::addColumn<QString>("factor");
+    QTest::addColumn<bool>("determinant");
+    QTest::addColumn<QString>("phrase");
+    using K = TRowOperationKind;
+    QTest::newRow("subtract a multiple") << K::AddMultiple << 3 << 1 << "-2/3" << false
+                                         << "Из строки 3 вычтем строку 1, умноженную на 2/3";
+    QTest::newRow("add a multiple") << K::AddMultiple << 3 << 1 << "2/3" << false
+                                    << "К строке 3 прибавим строку 1, умноженную на 2/3";
+    QTest::newRow("subtract") << K::AddMultiple << 2 << 1 << "-1" << false << "Из строки 2 вычтем строку 1";
+    QTest::newRow("add") << K::AddMultiple << 1 << 4 << "1" << true << "К строке 1 прибавим строку 4";
+    QTest::newRow("swap, determinant") << K::Swap << 2 << 1 << "" << true
+                                       << "Поменяем местами строки 1 и 2 (определитель меняет знак)";
+    QTest::newRow("swap") << K::Swap << 1 << 3 << "" << false << "Поменяем местами строки 1 и 3";
+    QTest::newRow("divide") << K::Scale << 2 << 0 << "1/5" << false << "Разделим строку 2 на 5";
+    QTest::newRow("divide by negative") << K::Scale << 2 << 0 << "-1/5" << false << "Разделим строку 2 на −5";
+    QTest::newRow("negate") << K::Scale << 2 << 0 << "-1" << false << "Умножим строку 2 на −1";
+    QTest::newRow("multiply by fraction") << K::Scale << 1 << 0 << "-3/2" << false << "Умножим строку 1 на −3/2";
+    QTest::newRow("multiply by whole") << K::Scale << 1 << 0 << "4" << false << "Умножим строку 1 на 4";
+}
+
+void TstStepSolutions::phrases()
+{
+    QFETCH(TRowOperationKind, kind);
+    QFETCH(int, target);
+    QFETCH(int, source);
+    QFETCH(QString, factor);
+    QFETCH(bool, determinant);
+    QFETCH(QString, phrase);
+    TRowOperation op;
+    op.Kind = kind;
+    op.Target = target;
+    op.Source = source;
+    if (!factor.isEmpty())
+        op.Factor = *ParseFraction(factor.toStdString());
+    QCOMPARE(Q(RowOperationPhrase(op, determinant)), phrase);
+}
+
+void TstStepSolutions::conversionLine_data()
+{
+    QTest::addColumn<QString>("matrix");
+    QTest::addColumn<bool>("exact");
+    QTest::addColumn<QString>("firstLine");
+    QTest::newRow("decimals") << "0.1 0.25; 1/3 2" << false
+                              << "Числа матрицы прочитаны как дроби: 0,1 → 1/10, 0,25 → 1/4, 0,333333333333333 → 1/3";
+    QTest::newRow("more than three") << "0.1 0.2; -0.5 0.75" << false
+                                     << "Числа матрицы прочитаны как дроби: 0,1 → 1/10, 0,2 → 1/5, -0,5 → −1/2 …";
+    // Whole numbers and exact tiles lose nothing: no such line.
+    QTest::newRow("whole numbers") << "1 2; 3 4" << false << "";
+    QTest::newRow("exact tile") << "1/10 1/4; 1/3 2" << true << "";
+}
+
+void TstStepSolutions::conversionLine()
+{
+    QFETCH(QString, matrix);
+    QFETCH(bool, exact);
+    QFETCH(QString, firstLine);
+    TMatrix a = Make(matrix, exact);
+    const auto solution = SolveBySteps(TStepMethod::DeterminantGauss, a);
+    QVERIFY(solution && !solution->Preamble.empty());
+    const QString first = Q(solution->Preamble.front());
+    if (firstLine.isEmpty())
+        QVERIFY(!first.startsWith("Числа матрицы"));
+    else
+        QCOMPARE(first, firstLine);
+}
+
+void TstStepSolutions::textbookSystem()
+{
+    // 2x + y − z = 8, −3x − y + 2z = −11, −2x + y + 2z = −3: x = 2, y = 3, z = −1.
+    TMatrix a = ByRows({{2, 1, -1}, {-3, -1, 2}, {-2, 1, 2}});
+    TMatrix b = ByRows({{8}, {-11}, {-3}});
+    for (TStepMethod method : {TStepMethod::SystemGauss, TStepMethod::SystemCramer}) {
+        const auto solution = SolveBySteps(method, a, &b);
+        QVERIFY(solution);
+        const auto& lines = solution->AnswerLines;
+        QCOMPARE(Q(lines.back()), method == TStepMethod::SystemGauss ? QString("x₃ = −1") : QString("x₃ = Δ₃ / Δ = 1 / (−1) = −1"));
+        QVERIFY(std::find(lines.begin(), lines.end(), "x₁ = 2") != lines.end() || method == TStepMethod::SystemCramer);
+        QCOMPARE(Text(*solution->AnswerMatrix), QString("2; 3; -1"));
+    }
+}
+
+void TstStepSolutions::latex()
+{
+    QCOMPARE(Q(LatexPmatrix({{"1/2", "−13/9"}, {"0", "0,25"}})),
+             QString("\\begin{pmatrix}\n\\frac{1}{2} & -\\frac{13}{9} \\\\\n0 & 0{,}25\n\\end{pmatrix}"));
+    QCOMPARE(Q(FractionLatex({"-13", "9"})), QString("-\\frac{13}{9}"));
+    QCOMPARE(Q(FractionLatex({"5", "1"})), QString("5"));
+    // The answer of a 2 x 2 fraction matrix's inverse, as pmatrix of \frac.
+    TMatrix a = ExactByRows("1/2 -2/3; 3/4 5/6");
+    const auto solution = SolveBySteps(TStepMethod::InverseGaussJordan, a);
+    QVERIFY(solution && solution->AnswerMatrix);
+    std::vector<std::vector<std::string>> cells(2);
+    for (int32_t r = 0; r < 2; ++r)
+        for (int32_t c = 0; c < 2; ++c)
+            cells[size_t(r)].push_back(FractionText(solution->AnswerMatrix->At(r, c)));
+    const std::string latex = StepSolutionLatex(*solution);
+    QVERIFY2(latex.find(LatexPmatrix(cells)) != std::string::npos, latex.c_str());
+    QVERIFY(latex.find("\\left(\\begin{array}{cc|cc}") != std::string::npos);
+    QVERIFY(latex.find("Разделим строку 1 на $\\frac") == std::string::npos);
+}
+
+void TstStepSolutions::namesEscaped()
+{
+    TMatrix a = ByRows({{1, 2}, {3, 4}});
+    a.Data.Name = "<b>A&B</b> $x_1^2$ {50%} #1 ~\\";
+    const auto solution = SolveBySteps(TStepMethod::DeterminantGauss, a);
+    QVERIFY(solution);
+    const std::string html = StepSolutionHtml(*solution);
+    QVERIFY(html.find("&lt;b&gt;A&amp;B&lt;/b&gt;") != std::string::npos);
+    QVERIFY(html.find("<b>A&B") == std::string::npos);
+    const std::string latex = StepSolutionLatex(*solution);
+    QVERIFY2(latex.find("\\section*{Определитель (метод Гаусса) --- <b>A\\&B</b> \\$x\\_1\\textasciicircum{}2\\$ "
+                        "\\{50\\%\\} \\#1 \\textasciitilde{}\\textbackslash{}}")
+                 != std::string::npos,
+             latex.c_str());
+}
+
+void TstStepSolutions::refusals_data()
+{
+    QTest::addColumn<TStepMethod>("method");
+    QTest::addColumn<int>("rows");
+    QTest::addColumn<int>("cols");
+    QTest::addColumn<int>("rightRows");
+    QTest::addColumn<int>("rightCols");
+    QTest::addColumn<double>("corner");
+    QTest::addColumn<QString>("message");
+    using M = TStepMethod;
+    const QString tooLarge = "Пошаговое решение строится для матриц не больше 10 × 10.";
+    const QString expansion = "Решение с разложением по строке, алгебраическими дополнениями или по Крамеру "
+                              "расписывается для матриц не больше 4 × 4.";
+    const double one = 1.0;
+    QTest::newRow("det 11x11") << M::DeterminantGauss << 11 << 11 << 0 << 0 << one << tooLarge;
+    QTest::newRow("rank 3x11") << M::RankGauss << 3 << 11 << 0 << 0 << one << tooLarge;
+    QTest::newRow("system 11x3") << M::SystemGauss << 11 << 3 << 11 << 1 << one << tooLarge;
+    QTest::newRow("expansion 5x5") << M::DeterminantExpansion << 5 << 5 << 0 << 0 << one << expansion;
+    QTest::newRow("adjugate 5x5") << M::InverseAdjugate << 5 << 5 << 0 << 0 << one << expansion;
+    QTest::newRow("Cramer 5x5") << M::SystemCramer << 5 << 5 << 5 << 1 << one << expansion;
+    QTest::newRow("not square") << M::InverseGaussJordan << 2 << 3 << 0 << 0 << one
+                                << "Этот метод применяется только к квадратным матрицам!";
+    QTest::newRow("infinity") << M::ReducedEchelon << 2 << 2 << 0 << 0 << std::numeric_limits<double>::infinity()
+                              << "Точное вычисление невозможно: среди элементов есть бесконечность или не-число!";
+    QTest::newRow("NaN") << M::DeterminantGauss << 2 << 2 << 0 << 0 << std::nan("")
+                         << "Точное вычисление невозможно: среди элементов есть бесконечность или не-число!";
+    QTest::newRow("right side rows") << M::SystemGauss << 3 << 3 << 2 << 1 << one
+                                     << "Число строк правой части не совпадает с числом строк матрицы системы!";
+    QTest::newRow("right side columns") << M::SystemCramer << 2 << 2 << 2 << 2 << one
+                                        << "Правая часть системы должна быть одним столбцом.";
+    QTest::newRow("no right side") << M::SystemGauss << 2 << 2 << 0 << 0 << one
+                                   << "Не задана правая часть системы.";
+    QTest::newRow("empty") << M::RankGauss << 0 << 0 << 0 << 0 << one << "Матрица пуста: решать нечего.";
+}
+
+void TstStepSolutions::refusals()
+{
+    QFETCH(TStepMethod, method);
+    QFETCH(int, rows);
+    QFETCH(int, cols);
+    QFETCH(int, rightRows);
+    QFETCH(int, rightCols);
+    QFETCH(double, corner);
+    QFETCH(QString, message);
+    TMatrix a;
+    a.Init(cols, rows, 1);
+    if (rows > 0 && cols > 0)
+        a.Data.Items[0][0] = corner;
+    TMatrix b;
+    b.Init(rightCols, rightRows, 1);
+    const auto solution = SolveBySteps(method, a, rightRows ? &b : nullptr);
+    QVERIFY(!solution);
+    QCOMPARE(Q(a.ErrorText), message);
+}
+
+QTEST_GUILESS_MAIN(TstStepSolutions)
+#include "tst_step_solutions.moc"
