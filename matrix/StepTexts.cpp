@@ -89,7 +89,7 @@ std::string HtmlNumber(const TFraction& f)
         return Negative(f) ? kMinus + Magnitude(f.Numerator) : f.Numerator;
     std::string out = "<table cellspacing=\"0\" cellpadding=\"0\" align=\"center\"><tr>";
     if (Negative(f))
-        out += "<td rowspan=\"3\" valign=\"middle\">" + std::string(kMinus) + "</td>";
+        out += "<td rowspan=\"3\" valign=\"middle\" nowrap>" + std::string(kMinus) + "&nbsp;</td>";
     out += "<td align=\"center\">" + Magnitude(f.Numerator) + "</td></tr>";
     out += "<tr><td bgcolor=\"#000000\" height=\"1\" style=\"font-size:1px\"></td></tr>";
     out += "<tr><td align=\"center\">" + f.Denominator + "</td></tr></table>";
@@ -117,7 +117,7 @@ std::string HtmlMatrix(const TStepMatrix& m, int32_t pivotRow, int32_t pivotCol,
                 continue;
             }
             const bool pivot = line + 1 == pivotRow && c + 1 == pivotCol;
-            out += "<td align=\"center\" valign=\"middle\" style=\"padding: 3px 8px;"
+            out += "<td align=\"center\" valign=\"middle\" nowrap style=\"padding: 3px 8px; white-space:nowrap;"
                 + std::string(pivot ? " font-weight:bold;\" bgcolor=\"" + std::string(kPivotColor) + "\"" : "\"")
                 + ">" + HtmlNumber(m.At(line, c)) + "</td>";
         }

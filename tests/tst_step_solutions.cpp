@@ -7,6 +7,8 @@
 #include <flint/fmpq.h>
 #include <flint/fmpq_mat.h>
 
+#include <QRegularExpression>
+
 #include <cmath>
 #include <limits>
 #include <string>
@@ -477,9 +479,15 @@ void TstStepSolutions::textbookSystem()
     for (TStepMethod method : {TStepMethod::SystemGauss, TStepMethod::SystemCramer}) {
         const auto solution = SolveBySteps(method, a, &b);
         QVERIFY(solution);
-        const auto& lines = solution->AnswerLines;
-        QCOMPARE(Q(lines.back()), method == TStepMethod::SystemGauss ? QString("x₃ = −1") : QString("x₃ = Δ₃ / Δ = 1 / (−1) = −1"));
-        QVERIFY(std::find(lines.begin(), lines.end(), "x₁ = 2") != lines.end() || method == TStepMethod::SystemCramer);
+        QStringList lines;
+        for (const auto& line : solution->AnswerLines)
+            lines << Q(line);
+        // "x₁ = 2" by Gauss, "x₁ = Δ₁ / Δ = −2 / (−1) = 2" by Cramer.
+        const QStringList values = {"2", "3", "−1"};
+        for (int k = 0; k < 3; ++k) {
+            const QString start = QString("x%1 = ").arg(QChar(0x2081 + k));
+            QCOMPARE(lines.filter(QRegularExpression("^" + start + "(.* = )?" + values[k] + "$")).size(), 1);
+        }
         QCOMPARE(Text(*solution->AnswerMatrix), QString("2; 3; -1"));
     }
 }
