@@ -27,15 +27,22 @@ void AddStep(TStepSolution& solution, std::string phrase, std::optional<TStepMat
     solution.Steps.push_back(std::move(step));
 }
 
-// "1 · 4 − 2 · 3 = −2" for a 2 x 2 matrix, its value in `out`.
-std::string TwoByTwo(const TQMatrix& m, fmpq_t out)
+// "1 · 4 − 2 · 3" for a 2 x 2 matrix, its value in `out`.
+std::string TwoByTwoTerms(const TQMatrix& m, fmpq_t out)
 {
     TFmpq bc;
     fmpq_mul(out, m.At(0, 0), m.At(1, 1));
     fmpq_mul(bc.v, m.At(0, 1), m.At(1, 0));
     fmpq_sub(out, out, bc.v);
     return FactorWord(m.At(0, 0)) + " · " + FactorWord(m.At(1, 1)) + " − " + FactorWord(m.At(0, 1)) + " · "
-        + FactorWord(m.At(1, 0)) + " = " + NumberWord(out);
+        + FactorWord(m.At(1, 0));
+}
+
+// "1 · 4 − 2 · 3 = −2".
+std::string TwoByTwo(const TQMatrix& m, fmpq_t out)
+{
+    const std::string terms = TwoByTwoTerms(m, out);
+    return terms + " = " + NumberWord(out);
 }
 
 // The determinant of `m`, called `name` ("det", "M₁₂", "M₁₂,₁₃"), expanded
@@ -121,15 +128,16 @@ void AdjugateInverse(TStepSolution& solution, const TQMatrix& a)
             fmpq_set(cofactors.At(i, j), value.v);
             if ((i + j) % 2)
                 fmpq_neg(cofactors.At(i, j), value.v);
-            const std::string sign = (i + j) % 2 ? "−" : "";
             std::string phrase = "A" + Index(i, j) + " = (−1)" + Superscript(i + 1) + "⁺" + Superscript(j + 1)
                 + " · M" + Index(i, j) + " = ";
-            if (minor.Rows() == 2) {
-                TFmpq check;
-                phrase += sign + "(" + TwoByTwo(minor, check.v) + ")";
-            } else {
-                phrase += sign + FactorWord(value.v);
-            }
+            // A 2 x 2 minor is written out; a larger one by its value.
+            const std::string minorText = minor.Rows() == 2 ? TwoByTwoTerms(minor, value.v) : FactorWord(value.v);
+            if ((i + j) % 2 && minor.Rows() == 2)
+                phrase += "−(" + minorText + ") = −" + FactorWord(value.v);
+            else if ((i + j) % 2)
+                phrase += "−" + minorText;
+            else
+                phrase += minorText;
             phrase += " = " + NumberWord(cofactors.At(i, j));
             AddStep(solution, phrase, StepMatrixOf(minor));
         }

@@ -225,6 +225,13 @@ std::string LatexEscapeChar(char c)
         return "\\textasciicircum{}";
     case '~':
         return "\\textasciitilde{}";
+    // Without T1 fonts these would print as other glyphs.
+    case '<':
+        return "\\textless{}";
+    case '>':
+        return "\\textgreater{}";
+    case '|':
+        return "\\textbar{}";
     default:
         return std::string(1, c);
     }

@@ -522,7 +522,7 @@ void TstStepSolutions::namesEscaped()
     QVERIFY(html.find("&lt;b&gt;A&amp;B&lt;/b&gt;") != std::string::npos);
     QVERIFY(html.find("<b>A&B") == std::string::npos);
     const std::string latex = StepSolutionLatex(*solution);
-    QVERIFY2(latex.find("\\section*{Определитель (метод Гаусса) --- <b>A\\&B</b> \\$x\\_1\\textasciicircum{}2\\$ "
+    QVERIFY2(latex.find("\\section*{Определитель (метод Гаусса) --- \\textless{}b\\textgreater{}A\\&B\\textless{}/b\\textgreater{} \\$x\\_1\\textasciicircum{}2\\$ "
                         "\\{50\\%\\} \\#1 \\textasciitilde{}\\textbackslash{}}")
                  != std::string::npos,
              latex.c_str());
