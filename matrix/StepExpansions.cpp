@@ -73,6 +73,11 @@ void Expand(TStepSolution& solution, const TQMatrix& m, const std::string& name,
     for (int32_t j = 0; j < n; ++j) {
         const std::string minor = "M" + (name == "det" ? Index(0, j) : name.substr(1) + "," + Index(0, j));
         TFmpq value;
+        // A zero element's minor is multiplied by 0: a student does not work it out.
+        if (fmpq_is_zero(m.At(0, j))) {
+            values += std::string(j == 0 ? "" : (j % 2 ? " − " : " + ")) + "0";
+            continue;
+        }
         Expand(solution, MinorOf(m, 0, j), minor,
                " (вычеркнем строку 1 и столбец " + std::to_string(j + 1)
                    + (name == "det" ? "" : " минора " + name) + ")",

@@ -429,7 +429,11 @@ void SystemByGauss(TStepSolution& solution, const TQMatrix& a, const TQMatrix& b
             return;
         }
     reduction.Note("Обратный ход.");
+    const size_t before = solution.Steps.size();
     reduction.Backward(pivots);
+    // Nothing to do backwards: no heading over nothing.
+    if (solution.Steps.size() == before)
+        solution.Steps.pop_back();
     std::vector<int32_t> freeColumns;
     for (int32_t c = 0, k = 0; c < n; ++c) {
         if (k < rank && pivots[size_t(k)] == c)
