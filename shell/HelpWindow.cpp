@@ -2,6 +2,7 @@
 
 #include "MDIMain.h"
 #include "Matrix.h"
+#include "StepSolutions.h"
 
 #include <QKeyEvent>
 #include <QTextDocument>
@@ -33,6 +34,8 @@ QVariant THelpWindow::loadResource(int type, const QUrl& name)
     html.replace(QStringLiteral("@MAX_ROWS@"), QString::number(kMaxRows));
     html.replace(QStringLiteral("@MAX_COLUMNS@"), QString::number(kMaxColumns));
     html.replace(QStringLiteral("@MAX_EMPTY@"), QString::number(kMaxEmptyLines));
+    html.replace(QStringLiteral("@STEP_LIMIT@"), QString::number(kMaxStepSize));
+    html.replace(QStringLiteral("@STEP_EXPANSION_LIMIT@"), QString::number(kMaxExpansionStepSize));
     return html;
 }
 

@@ -4,6 +4,7 @@
 #include "MDIMain.h"
 #include "Matrix.h"
 #include "ScriptedPlatform.h"
+#include "StepSolutions.h"
 
 #include <QAction>
 #include <QApplication>
@@ -209,6 +210,11 @@ void TestShellHelp::explains_data()
     QTest::newRow("determinant limit") << QStringLiteral("%1 × %1").arg(kExpansionDeterminantLimit);
     QTest::newRow("inverse limit") << QStringLiteral("%1 × %1").arg(kExpansionInverseLimit);
     QTest::newRow("LU") << QStringLiteral("LU-разложение");
+    // Step-by-step solutions: how the pivot is chosen, and up to which size.
+    QTest::newRow("step pivot") << QStringLiteral("В текущем столбце берётся строка, в которой стоит 1 или −1, если "
+                                                  "такая есть; иначе — первый ненулевой элемент ниже.");
+    QTest::newRow("step limit") << QStringLiteral("до %1 × %1: для большей").arg(kMaxStepSize);
+    QTest::newRow("step expansion limit") << QStringLiteral("определители выписаны; до %1 × %1").arg(kMaxExpansionStepSize);
 }
 
 void TestShellHelp::explains()

@@ -67,6 +67,7 @@ const TItem kItems[] = {
     {"N43", "PopupMenu1", "Комментарий...", "", false},
     {"CopySeparator", "PopupMenu1", "-", "", true},
     {"CopyMatrix", "PopupMenu1", "Копировать", "Ctrl+C", true},
+    {"CopyLatex", "PopupMenu1", "Копировать как LaTeX", "", true},
     {"ExactSeparator", "PopupMenu1", "-", "", true},
     {"Decompositions", "PopupMenu1", "Разложения", "", true},
     {"LuFactors", "Decompositions", "LU-разложение", "", true},
@@ -78,10 +79,20 @@ const TItem kItems[] = {
     {"Eigenvectors", "Decompositions", "Собственные векторы", "", true},
     {"NullSpace", "Decompositions", "Базис ядра", "", true},
     {"LeastSquares", "Decompositions", "Метод наименьших квадратов...", "", true},
+    {"Steps", "PopupMenu1", "По шагам", "", true},
+    {"StepsDeterminantGauss", "Steps", "Определитель (метод Гаусса)", "", true},
+    {"StepsDeterminantExpansion", "Steps", "Определитель (разложение по строке)", "", true},
+    {"StepsInverseGaussJordan", "Steps", "Обратная матрица (метод Гаусса–Жордана)", "", true},
+    {"StepsInverseAdjugate", "Steps", "Обратная матрица (через алгебраические дополнения)", "", true},
+    {"StepsSystemGauss", "Steps", "Решение системы (метод Гаусса)...", "", true},
+    {"StepsSystemCramer", "Steps", "Решение системы (метод Крамера)...", "", true},
+    {"StepsRank", "Steps", "Ранг (элементарные преобразования)", "", true},
+    {"StepsReducedEchelon", "Steps", "Ступенчатый вид", "", true},
     {"ExactFractions", "PopupMenu1", "Точные дроби", "", true},
 };
 
-const QStringList kNormalGroup{"N2", "N10", "N35", "N18", "N3", "ExactSeparator", "Decompositions", "ExactFractions"};
+const QStringList kNormalGroup{"N2", "N10", "N35", "N18", "N3", "ExactSeparator", "Decompositions", "Steps",
+                               "ExactFractions"};
 const QStringList kEditGroup{"C1", "N4", "N1", "C2", "N46", "N43"};
 } // namespace
 
