@@ -74,7 +74,8 @@ class TestWorksheetUndo : public QObject {
                 lines << QStringLiteral("  no tile");
                 continue;
             }
-            const TMatrixGrid* grid = tile->Grid();
+            // A light tile shows what its grid would: the grid is made to read it.
+            const TMatrixGrid* grid = const_cast<TTilePanel*>(tile)->Grid();
             lines << QStringLiteral("  title '%1' hint '%2' panel %3,%4 %5x%6 grid %7x%8 editing %9 cells %10")
                          .arg(tile->Title(), grid->statusTip())
                          .arg(tile->x())
@@ -101,7 +102,7 @@ class TestWorksheetUndo : public QObject {
         QStringList stack;
         for (QWidget* item : sheet.Surface()->Items()) {
             const auto* tile = qobject_cast<const TTilePanel*>(item);
-            stack << (tile ? QStringLiteral("T%1").arg(sheet.MatrixList.IndexOfObject(tile->Grid()->Matrix()))
+            stack << (tile ? QStringLiteral("T%1").arg(sheet.MatrixList.IndexOfObject(tile->Matrix()))
                            : QStringLiteral("L%1").arg(sheet.LabelList.IndexOfObject(item)));
         }
         lines << QStringLiteral("stack ") + stack.join(u' ');

@@ -123,7 +123,7 @@ void TForm1::N11Click()
     const QString step = ActiveStepName("N11");
     // Deleting the tile being edited ends its edit: the edit is one step,
     // the deletion another.
-    if (tile->Grid()->Editing())
+    if (tile->ShownGrid() && tile->ShownGrid()->Editing())
         history_.EndEdit();
     DeleteTile(context_, index, step);
     KeepFocus();

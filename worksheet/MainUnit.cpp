@@ -74,6 +74,8 @@ TForm1::TForm1(TPlatform& platform, TMatrixPicker picker) : platform_(platform),
 
     BuildMenus();
 
+    connect(&document_, &TWorksheet::BatchStarted, this, &TForm1::OnBatchStarted);
+    connect(&document_, &TWorksheet::BatchFinished, this, &TForm1::OnBatchFinished);
     connect(&document_, &TWorksheet::Inserted, this, &TForm1::OnInserted);
     connect(&document_, &TWorksheet::Removed, this, &TForm1::OnRemoved);
     connect(&document_, &TWorksheet::Changed, this, &TForm1::OnChanged);
@@ -147,6 +149,8 @@ TForm1* TForm1::CreateWorksheet(QMdiArea* area, const QString& path, TPlatform& 
             form->Guarded([form] { form->FormActivate(); });
     });
     sub->show();
+    // A large file takes a while to read: the window is there before it.
+    sub->repaint();
     // Shown once, right after its creation: the start-up load. An error in it
     // is shown and leaves the window open with whatever was read.
     form->Guarded([form] { form->FormShow(); });
@@ -235,6 +239,7 @@ void TForm1::N27Click()
     // The tile being edited goes too: its edit is a step of its own. The
     // step of clearing keeps every tile and label with its place.
     history_.EndEdit();
+    const TWorksheet::TBatch batch(document_);
     std::vector<TItemSlot> removed;
     for (int i = document_.LabelCount() - 1; i >= 0; --i)
         removed.push_back(TakeItem(document_, TItemKind::Label, i));

@@ -273,7 +273,13 @@ private:
     void OnRemoved(TItemKind kind, int index);
     void OnChanged(TItemKind kind, int index, TParts parts);
     TTilePanel* NewTile(int index);
+    // A grid made for a tile gets the tile menu and the tile keys.
+    void WireGrid(TMatrixGrid* grid);
     TPressLabel* NewLabel(int index);
+    // A batch of document changes: stacking and the surface's size are put
+    // off to one pass at its end.
+    void OnBatchStarted();
+    void OnBatchFinished();
     void ShowTile(TTilePanel* tile, const TTileRecord& record, TParts parts);
     void ShowLabel(TPressLabel* label, const TLabelRecord& record);
     // Puts an item's widget in the surface's stacking order by its layer.
@@ -309,6 +315,7 @@ private:
     QList<QAction*> tileShortcuts_;                  // carried by every tile grid
     QActionGroup* digitItems_ = nullptr;
     bool inExitGuard_ = false;
+    bool restackPending_ = false;
     // Where the open context menu was asked for (surface coordinates), and
     // the same for the command it runs: new tiles go there.
     std::optional<QPoint> menuPlace_;

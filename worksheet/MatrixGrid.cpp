@@ -198,6 +198,16 @@ QSize TMatrixGrid::FittedSize() const
     return {width, GridSize(0, Matrix() ? Matrix()->Data.RowCount : 0).height()};
 }
 
+void TMatrixGrid::ShowStamped(const TMatrix* matrix, const std::vector<int>& widths, QSize size)
+{
+    cells_->Show(matrix);
+    widths_ = widths;
+    QHeaderView* header = horizontalHeader();
+    for (int c = 0; c < ColCount() && size_t(c) < widths.size(); ++c)
+        header->resizeSection(c, widths[size_t(c)]);
+    resize(size);
+}
+
 void TMatrixGrid::SetEditing(bool on)
 {
     cells_->SetEditable(on);

@@ -79,6 +79,10 @@ public:
     QSize FittedSize() const;
     int CellMargins() const;
 
+    // As a stamp that paints light tiles: shows `matrix` with these column
+    // widths (ColumnWidths) at this size, and no more.
+    void ShowStamped(const TMatrix* matrix, const std::vector<int>& widths, QSize size);
+
     // The object slot of cell (0, 0): the tile's matrix.
     const TMatrix* Matrix() const { return cells_->Matrix(); }
 

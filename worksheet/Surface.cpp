@@ -9,6 +9,7 @@
 #include <cstdint>
 
 #include "DroppedFiles.h"
+#include "MatrixGrid.h"
 
 namespace {
 // A drag the surface takes: local files, every one a matrix text file.
@@ -53,6 +54,26 @@ QList<QWidget*> TSurface::AllItems() const
     return findChildren<QWidget*>(Qt::FindDirectChildrenOnly);
 }
 
+TMatrixGrid* TSurface::CellStamp()
+{
+    if (!stamp_) {
+        // A child of the scroll area, not of the surface: it is no item, and
+        // it has the fonts and colours the tiles' grids have.
+        stamp_ = new TMatrixGrid(area_);
+        stamp_->setObjectName(QStringLiteral("CellStamp"));
+        stamp_->setAttribute(Qt::WA_DontShowOnScreen);
+        stamp_->hide();
+    }
+    return stamp_;
+}
+
+void TSurface::HoldFit(bool hold)
+{
+    fitHeld_ = hold;
+    if (!hold)
+        Fit();
+}
+
 bool TSurface::event(QEvent* event)
 {
     switch (event->type()) {
@@ -86,6 +107,8 @@ bool TSurface::eventFilter(QObject* watched, QEvent* event)
 
 void TSurface::Fit()
 {
+    if (fitHeld_)
+        return;
     const QRect items = childrenRect();
     // A tile stored far out (a file may say anything) is reached no further
     // than a widget can grow.

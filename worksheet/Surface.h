@@ -8,6 +8,7 @@
 #include <QWidget>
 
 class QScrollArea;
+class TMatrixGrid;
 
 // Where a widget may stand: a stored position beyond what a widget can reach
 // (a file may say anything) shows at the edge of that reach, and the record
@@ -25,6 +26,13 @@ public:
     // Every panel, those on their way out included.
     QList<QWidget*> AllItems() const;
 
+    // The hidden grid that paints the cells of light tiles (TilePanel.h).
+    TMatrixGrid* CellStamp();
+
+    // While many items come and go at once, the surface grows once, when
+    // the hold ends.
+    void HoldFit(bool hold);
+
 signals:
     // Matrix text files dropped at `at` (surface coordinates).
     void FilesDropped(const QStringList& files, QPoint at);
@@ -40,4 +48,6 @@ private:
     void Fit();
 
     QScrollArea* area_;
+    TMatrixGrid* stamp_ = nullptr;
+    bool fitHeld_ = false;
 };

@@ -63,7 +63,7 @@ void TForm1::OnRemoved(TItemKind kind, int index)
     TTilePanel* tile = tiles_[size_t(index)];
     tiles_.erase(tiles_.begin() + index);
     // The tile being edited goes with its edit: the menu is back to normal.
-    if (tile && tile->Grid()->Editing())
+    if (tile && tile->ShownGrid() && tile->ShownGrid()->Editing())
         EnterNormalState();
     delete tile;
 }
@@ -94,18 +94,8 @@ TTilePanel* TForm1::NewTile(int index)
             [this, tile](QMouseEvent* e) { Guarded([&] { OnlyMove(tile, e->globalPosition()); }); });
     connect(label, &TPressLabel::Pressed, this,
             [this, tile](QMouseEvent* e) { Guarded([&] { Label1MouseDown(tile, e->globalPosition()); }); });
-
-    auto* grid = new TMatrixGrid(panel.get());
-    grid->setGeometry(0, 16, 85, 49);
-    grid->SetMenu(PopupMenu1);
-    grid->addActions(tileShortcuts_);
-    connect(grid, &TMatrixGrid::MenuOpening, this, &TForm1::NoteMenuPlace);
-    connect(grid, &TMatrixGrid::KeyTyped, this, [this](QChar& key) {
-        if (!Guarded([&] { tKeyPress(key); }))
-            key = QChar();
-    });
-    panel->SetGrid(grid);
-    ClearSelection(grid);
+    // The tile starts light: its grid is made when it is wanted.
+    connect(tile, &TTilePanel::GridMade, this, &TForm1::WireGrid);
 
     ShowTile(tile, record, kAllParts);
     PlaceInStack(tile, record.Layer);
@@ -113,16 +103,27 @@ TTilePanel* TForm1::NewTile(int index)
     return panel.release();
 }
 
+void TForm1::WireGrid(TMatrixGrid* grid)
+{
+    grid->SetMenu(PopupMenu1);
+    grid->addActions(tileShortcuts_);
+    connect(grid, &TMatrixGrid::MenuOpening, this, &TForm1::NoteMenuPlace);
+    connect(grid, &TMatrixGrid::KeyTyped, this, [this](QChar& key) {
+        if (!Guarded([&] { tKeyPress(key); }))
+            key = QChar();
+    });
+    ClearSelection(grid);
+}
+
 void TForm1::ShowTile(TTilePanel* tile, const TTileRecord& record, TParts parts)
 {
-    TMatrixGrid* grid = tile->Grid();
     if (parts.testFlag(TPart::Items)) {
-        ShowInGrid(record.Matrix, grid);
+        tile->ShowMatrix(&record.Matrix);
         tile->SetExact(record.Matrix.IsExact());
     }
     if (parts.testFlag(TPart::Texts)) {
         tile->SetTitle(record.Title);
-        grid->setStatusTip(record.Hint);
+        tile->SetHint(record.Hint);
     }
     if (parts.testFlag(TPart::Place)) {
         tile->move(ShownPosition(record.Pos));
@@ -130,8 +131,37 @@ void TForm1::ShowTile(TTilePanel* tile, const TTileRecord& record, TParts parts)
     }
 }
 
+void TForm1::OnBatchStarted()
+{
+    surface_->HoldFit(true);
+}
+
+void TForm1::OnBatchFinished()
+{
+    if (restackPending_) {
+        restackPending_ = false;
+        // Every item once, from the lowest layer up.
+        std::vector<std::pair<uint64_t, QWidget*>> items;
+        for (int i = 0; i < document_.TileCount() && size_t(i) < tiles_.size(); ++i)
+            items.emplace_back(document_.Tile(i).Layer, tiles_[size_t(i)]);
+        for (int i = 0; i < document_.LabelCount() && size_t(i) < labels_.size(); ++i)
+            items.emplace_back(document_.Label(i).Layer, labels_[size_t(i)]);
+        std::stable_sort(items.begin(), items.end(),
+                         [](const auto& a, const auto& b) { return a.first < b.first; });
+        for (const auto& [layer, item] : items)
+            if (item)
+                item->raise();
+    }
+    surface_->HoldFit(false);
+}
+
 void TForm1::PlaceInStack(QWidget* item, uint64_t layer)
 {
+    // In a batch every item is placed once, at its end.
+    if (document_.InBatch()) {
+        restackPending_ = true;
+        return;
+    }
     // Under the lowest item that lies above it, or on top of all.
     QWidget* above = nullptr;
     uint64_t aboveLayer = 0;
@@ -230,15 +260,15 @@ void TForm1::ClearSelection(TMatrixGrid* grid)
 
 std::optional<QPoint> TForm1::CurrentCell(int tile) const
 {
-    const QModelIndex cell = Tile(tile)->Grid()->currentIndex();
-    if (!cell.isValid())
+    const QPoint cell = Tile(tile)->CurrentCell();
+    if (cell.x() < 0)
         return std::nullopt;
-    return QPoint(cell.column() + 1, cell.row() + 1);
+    return cell + QPoint(1, 1);
 }
 
 void TForm1::ReadFromGrid(TMatrixGrid* grid)
 {
-    const auto found = std::find_if(tiles_.begin(), tiles_.end(), [grid](const TTilePanel* t) { return t->Grid() == grid; });
+    const auto found = std::find_if(tiles_.begin(), tiles_.end(), [grid](const TTilePanel* t) { return t->ShownGrid() == grid; });
     if (found != tiles_.end())
         ApplyTypedCells(context_, int(found - tiles_.begin()), grid->Cells()->Typed());
 }
@@ -331,7 +361,7 @@ void TForm1::OnFocusChanged(QWidget* old, QWidget* now)
     if (now && isAncestorOf(now))
         for (TTilePanel* tile : tiles_)
             if (tile)
-                tile->SetCurrent(tile->Grid()->HoldsFocus());
+                tile->SetCurrent(tile->ShownGrid() && tile->ShownGrid()->HoldsFocus());
     // A grid is left when the focus goes elsewhere inside this worksheet;
     // its own cell editor and other windows (boxes, menus) do not count.
     if (inExitGuard_ || !old || !now || !isAncestorOf(now))
@@ -342,4 +372,8 @@ void TForm1::OnFocusChanged(QWidget* old, QWidget* now)
     inExitGuard_ = true;
     Guarded([&] { StringGrid1Exit(grid); });
     inExitGuard_ = false;
+    // A grid left for another item goes back to a light tile; one in editing
+    // mode has taken the focus back and stays.
+    if (auto* panel = qobject_cast<TTilePanel*>(grid->parentWidget()))
+        panel->DropGrid();
 }

@@ -31,7 +31,10 @@ void TForm1::UndoClick()
     if (!history_.CanUndo() || MouseFollowing())
         return;
     Modified = true;
-    history_.Undo();
+    {
+        const TWorksheet::TBatch batch(document_);
+        history_.Undo();
+    }
     KeepFocus();
 }
 
@@ -40,6 +43,9 @@ void TForm1::RedoClick()
     if (!history_.CanRedo() || MouseFollowing())
         return;
     Modified = true;
-    history_.Redo();
+    {
+        const TWorksheet::TBatch batch(document_);
+        history_.Redo();
+    }
     KeepFocus();
 }

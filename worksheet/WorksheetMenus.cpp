@@ -205,7 +205,7 @@ void TForm1::ShowCellDigits()
     // Every grid refits its columns to the texts; typed texts stay.
     for (TTilePanel* tile : tiles_)
         if (tile)
-            FitGrid(tile->Grid());
+            tile->FitCells();
     for (QAction* item : digitItems_->actions())
         item->setChecked(item->data().toInt() == TCellFormat::Instance().Digits());
 }

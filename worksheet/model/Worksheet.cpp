@@ -180,8 +180,21 @@ int TWorksheet::IndexOfLabel(const TLabelRecord* record) const
     return -1;
 }
 
+TWorksheet::TBatch::TBatch(TWorksheet& sheet) : sheet_(sheet)
+{
+    if (sheet_.batchDepth_++ == 0)
+        emit sheet_.BatchStarted();
+}
+
+TWorksheet::TBatch::~TBatch()
+{
+    if (--sheet_.batchDepth_ == 0)
+        emit sheet_.BatchFinished();
+}
+
 void TWorksheet::Append(TWorksheet& other)
 {
+    const TBatch batch(*this);
     // The other worksheet's stacking order, above everything here.
     const uint64_t base = topLayer_;
     while (other.LabelCount() > 0) {

@@ -79,7 +79,25 @@ public:
     // its order and above everything here; `other` is left empty.
     void Append(TWorksheet& other);
 
+    // Many changes in a row (a load, a clearing, an undo step of many
+    // records): while one lasts the views may put off what they would do
+    // after every change and do it once at its end. Batches nest; only the
+    // outermost one is announced.
+    class TBatch {
+    public:
+        explicit TBatch(TWorksheet& sheet);
+        ~TBatch();
+        TBatch(const TBatch&) = delete;
+        TBatch& operator=(const TBatch&) = delete;
+
+    private:
+        TWorksheet& sheet_;
+    };
+    bool InBatch() const { return batchDepth_ > 0; }
+
 signals:
+    void BatchStarted();
+    void BatchFinished();
     void Inserted(TItemKind kind, int index);
     void Removed(TItemKind kind, int index);
     void Changed(TItemKind kind, int index, TParts parts);
@@ -93,6 +111,7 @@ private:
     std::vector<std::unique_ptr<TTileRecord>> tiles_;
     std::vector<std::unique_ptr<TLabelRecord>> labels_;
     uint64_t topLayer_ = 0;
+    int batchDepth_ = 0;
 };
 
 // Walks a list view by index, handing out its entries by value: the views
