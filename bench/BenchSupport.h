@@ -73,6 +73,21 @@ inline TMatrix WideMatrix(int n, unsigned seed)
     return m;
 }
 
+// An exact n x n matrix of fractions p/q with one-digit p and q.
+inline TMatrix SmallFractions(int n, unsigned seed)
+{
+    std::mt19937_64 random(seed);
+    std::uniform_int_distribution<int> p(-9, 9);
+    std::uniform_int_distribution<int> q(1, 9);
+    TMatrix m;
+    m.SetSize(n, n);
+    m.MakeExact();
+    for (int i = 0; i < n; ++i)
+        for (int j = 0; j < n; ++j)
+            m.SetExactElement(i, j, *ParseFraction(std::to_string(p(random)) + "/" + std::to_string(q(random))));
+    return m;
+}
+
 // The large tile of the GUI figures: n x n distinct values, named "Big", at (10, 10).
 inline TMatrix LargeTestMatrix(int n)
 {

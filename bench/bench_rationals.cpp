@@ -28,21 +28,6 @@ TMatrix Ratios(int n, unsigned seed, int range, double divisor)
 TMatrix Decimals(int n, unsigned seed) { return Ratios(n, seed, 100000, 100.0); }
 TMatrix SmallIntegers(int n, unsigned seed) { return Ratios(n, seed, 9, 1.0); }
 
-// Fractions p/q with one-digit p and q.
-TMatrix SmallFractions(int n, unsigned seed)
-{
-    std::mt19937_64 random(seed);
-    std::uniform_int_distribution<int> p(-9, 9);
-    std::uniform_int_distribution<int> q(1, 9);
-    TMatrix m;
-    m.SetSize(n, n);
-    m.MakeExact();
-    for (int i = 0; i < n; ++i)
-        for (int j = 0; j < n; ++j)
-            m.SetExactElement(i, j, *ParseFraction(std::to_string(p(random)) + "/" + std::to_string(q(random))));
-    return m;
-}
-
 void Report(const char* what, const char* size, double seconds, double target)
 {
     std::printf("%-40s %-12s %10.4f s   target %.1f s%s\n", what, size, seconds, target,

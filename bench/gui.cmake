@@ -10,3 +10,7 @@ target_link_libraries(bench_tiles PRIVATE worksheet sheet platform Qt6::Widgets)
 # Hostile files and cancelled work against time and memory.
 add_executable(bench_hostile bench_hostile.cpp)
 target_link_libraries(bench_hostile PRIVATE worksheet sheet platform Qt6::Widgets)
+
+# A 10 x 10 step-by-step inverse in its window, from the menu item to the first paint.
+add_executable(bench_steps bench_steps.cpp)
+target_link_libraries(bench_steps PRIVATE worksheet platform matrix Qt6::Widgets)

@@ -17,23 +17,17 @@
 #include <QToolBar>
 
 #include "Platform.h"
+#include "StepDocument.h"
 #include "StepTexts.h"
 #include "WorksheetFile.h"
 
 namespace {
 
-QString Html(const TStepSolution& solution)
-{
-    return QString::fromStdString(StepSolutionHtml(solution));
-}
-
 // The solution laid out afresh on `device`'s pages: the window's own
 // document keeps its screen layout.
-void PrintOn(const TStepSolution& solution, QPagedPaintDevice& device)
+void PrintOn(std::shared_ptr<const TStepSolution> solution, QPagedPaintDevice& device)
 {
-    QTextDocument document;
-    document.setHtml(Html(solution));
-    document.print(&device);
+    StepDocument(std::move(solution))->print(&device);
 }
 
 } // namespace
@@ -41,13 +35,13 @@ void PrintOn(const TStepSolution& solution, QPagedPaintDevice& device)
 std::unique_ptr<QMimeData> StepSolutionMime(const TStepSolution& solution)
 {
     auto data = std::make_unique<QMimeData>();
-    data->setHtml(Html(solution));
+    data->setHtml(QString::fromStdString(StepSolutionHtml(solution)));
     data->setText(QString::fromStdString(StepSolutionPlainText(solution)));
     data->setData(QString::fromLatin1(kTexMime), QByteArray::fromStdString(StepSolutionLatex(solution)));
     return data;
 }
 
-QByteArray StepSolutionPdf(const TStepSolution& solution)
+QByteArray StepSolutionPdf(std::shared_ptr<const TStepSolution> solution)
 {
     QByteArray bytes;
     QBuffer buffer(&bytes);
@@ -56,24 +50,29 @@ QByteArray StepSolutionPdf(const TStepSolution& solution)
         QPdfWriter writer(&buffer);
         writer.setPageSize(QPageSize(QPageSize::A4));
         writer.setPageMargins(QMarginsF(20, 20, 20, 20), QPageLayout::Millimeter);
-        writer.setTitle(QString::fromStdString(solution.Title));
+        writer.setTitle(QString::fromStdString(solution->Title));
         writer.setCreator(QStringLiteral("Матрицы"));
-        PrintOn(solution, writer);
+        PrintOn(std::move(solution), writer);
     }   // the writer finishes the file when it goes
     return bytes;
 }
 
 TStepWindow::TStepWindow(TStepSolution solution, TPlatform& platform, QWidget* owner)
-    : QMainWindow(owner, Qt::Window), solution_(std::move(solution)), platform_(platform)
+    : QMainWindow(owner, Qt::Window),
+      solution_(std::make_shared<const TStepSolution>(std::move(solution))),
+      platform_(platform)
 {
     setAttribute(Qt::WA_DeleteOnClose);
     setObjectName(QStringLiteral("StepWindow"));
-    setWindowTitle(QString::fromStdString(solution_.Title));
+    setWindowTitle(QString::fromStdString(solution_->Title));
 
     browser_ = new QTextBrowser(this);
     browser_->setObjectName(QStringLiteral("StepText"));
     browser_->setOpenLinks(false);
-    browser_->setHtml(Html(solution_));
+    // The browser owns the document it shows.
+    std::unique_ptr<QTextDocument> document = StepDocument(solution_);
+    document->setParent(browser_);
+    browser_->setDocument(document.release());
     setCentralWidget(browser_);
 
     QToolBar* bar = addToolBar(QStringLiteral("Решение"));
@@ -124,7 +123,7 @@ void TStepWindow::CopyClick()
     std::unique_ptr<QMimeData> data;
     {
         TBusy busy(platform_);
-        data = StepSolutionMime(solution_);
+        data = StepSolutionMime(*solution_);
     }
     QGuiApplication::clipboard()->setMimeData(data.release());
 }

@@ -1,7 +1,8 @@
 #pragma once
-// The window of one step-by-step solution: the solution as a document (its
-// HTML from StepTexts.h) in a text browser, and the ways to take it away —
-// the clipboard as HTML, plain text and LaTeX, a PDF file, the printer.
+// The window of one step-by-step solution: the solution's document
+// (StepDocument.h) in a text browser, and the ways to take it away — the
+// clipboard as HTML, plain text and LaTeX (StepTexts.h), a PDF file, the
+// printer.
 // Not modal: the user keeps it open beside the worksheet while working, and
 // each solution gets a window of its own.
 
@@ -24,7 +25,7 @@ public:
     // `owner` (the worksheet), closes with it and deletes itself when closed.
     static TStepWindow* Open(TStepSolution solution, TPlatform& platform, QWidget* owner);
 
-    const TStepSolution& Solution() const { return solution_; }
+    const TStepSolution& Solution() const { return *solution_; }
     QTextBrowser* Browser() const { return browser_; }
 
     // "Копировать", "Сохранить в PDF...", "Печать...".
@@ -39,7 +40,7 @@ private:
     TStepWindow(TStepSolution solution, TPlatform& platform, QWidget* owner);
     QAction* AddCommand(const char* name, const QString& caption, void (TStepWindow::*command)());
 
-    TStepSolution solution_;
+    std::shared_ptr<const TStepSolution> solution_;
     TPlatform& platform_;
     QTextBrowser* browser_ = nullptr;
 };
@@ -49,5 +50,5 @@ inline constexpr const char* kTexMime = "text/x-tex";
 
 // The clipboard's data of a solution: text/html, text/plain and text/x-tex.
 std::unique_ptr<QMimeData> StepSolutionMime(const TStepSolution& solution);
-// The solution's document as a PDF on A4 with its text as text, not pictures.
-QByteArray StepSolutionPdf(const TStepSolution& solution);
+// The solution's document (StepDocument.h) as a PDF on A4, its text as text.
+QByteArray StepSolutionPdf(std::shared_ptr<const TStepSolution> solution);
