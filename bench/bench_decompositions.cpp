@@ -19,6 +19,7 @@ struct TCase {
     int Size;
     std::function<bool(TMatrix&)> Run; // false when the engine gave no result
     const char* Octave;                // the same work as an Octave statement on A
+    double Bound = 10.0;               // elements uniform in (-Bound, Bound)
 };
 
 #if defined(__unix__) || defined(__APPLE__)
@@ -78,12 +79,17 @@ int main()
         {"eigenvalues (general)", 500, [](TMatrix& a) { return Eigenvalues(a) != nullptr; }, "e = eig(A)"},
         {"SVD, U S V", 500, [](TMatrix& a) { return SvdFactors(a).has_value(); }, "[U, S, V] = svd(A)"},
         {"QR, Q R", 1000, [](TMatrix& a) { return QrFactors(a).has_value(); }, "[Q, R] = qr(A)"},
+        // The engine's own commands above the expansion's limits: LU.
+        // Small elements: the determinant of a random 1000 x 1000 matrix of
+        // elements up to 10 lies far beyond the range of double.
+        {"determinant by LU", 1000, [](TMatrix& a) { a.Determinant(); return !a.HasError(false); }, "d = det(A)", 0.1},
+        {"inverse by LU", 500, [](TMatrix& a) { return a.Inverse(false) != nullptr; }, "X = inv(A)"},
     };
     const bool octave = HaveOctave();
     std::printf("%-24s %-10s %10s     %s\n", "case", "size", "time", octave ? "Octave, ratio ours / Octave" : "(octave-cli not found)");
     const std::filesystem::path file = std::filesystem::temp_directory_path() / "bench_decompositions_matrix.bin";
     for (const TCase& c : cases) {
-        TMatrix a = RandomMatrix(c.Size, c.Size, unsigned(c.Size) + 7);
+        TMatrix a = RandomMatrix(c.Size, c.Size, unsigned(c.Size) + 7, c.Bound);
         bool ok = true;
         const double ours = BestSeconds([&] { ok = c.Run(a) && ok; }, runs);
         std::string comparison = ok ? "" : "NO RESULT ";

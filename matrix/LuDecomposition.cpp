@@ -5,59 +5,71 @@
 #include <cstddef>
 #include <utility>
 
+#include <cblas.h>
+#include <lapacke.h>
+
 #include "Checked.h"
 #include "Cancel.h"
 #include "Errors.h"
 
+// The factorisation is LAPACK's (through LAPACKE, on OpenBLAS): blocked,
+// vectorised and cache-aware, as fast as the machine allows. It runs a panel
+// of columns at a time, and the inverse a block of columns at a time, so that
+// a cancel is seen between them rather than only at the end.
+
 namespace {
 
-// Row-major working copy, factorised in place: returns false on a zero pivot.
-struct TLu {
-    size_t n = 0;
-    std::vector<double> lu;      // row-major n x n
-    std::vector<size_t> perm;    // perm[r] = original row of row r
-    int swaps = 0;
+// Columns per panel and per block of the inverse: large enough for LAPACK's
+// own blocking to pay, small enough that a cancel waits a fraction of a second.
+constexpr lapack_int kPanel = 256;
 
-    explicit TLu(const TColumns& a) : n(a.size()), lu(n * n), perm(n)
+// Column-major working copy, factorised in place as P A = L U.
+struct TLu {
+    lapack_int n = 0;
+    std::vector<double> lu;         // column-major n x n
+    std::vector<lapack_int> pivots; // row k was exchanged with row pivots[k] - 1 (LAPACK's, from 1)
+
+    explicit TLu(const TColumns& a) : n(lapack_int(a.size())), lu(a.size() * a.size()), pivots(a.size())
     {
-        for (size_t c = 0; c < n; ++c)
-            for (size_t r = 0; r < n; ++r)
-                lu[r * n + c] = a[c][r];
-        for (size_t r = 0; r < n; ++r)
-            perm[r] = r;
+        for (size_t c = 0; c < a.size(); ++c)
+            std::copy(a[c].begin(), a[c].end(), lu.begin() + std::ptrdiff_t(c * a.size()));
     }
 
-    double& At(size_t r, size_t c) { return lu[r * n + c]; }
+    double* Column(lapack_int c) { return lu.data() + size_t(c) * size_t(n); }
+    double Diagonal(lapack_int k) const { return lu[size_t(k) * size_t(n) + size_t(k)]; }
 
+    // False when a pivot is exactly zero: no row exchange makes the column
+    // nonzero, and the matrix is singular.
     bool Factorise()
     {
-        for (size_t k = 0; k < n; ++k) {
+        bool zeroPivot = false;
+        for (lapack_int k = 0; k < n; k += kPanel) {
             CheckCancel();
-            size_t pivot = k;
-            for (size_t r = k + 1; r < n; ++r)
-                if (std::fabs(At(r, k)) > std::fabs(At(pivot, k)))
-                    pivot = r;
-            if (At(pivot, k) == 0.0)
-                return false;
-            if (pivot != k) {
-                for (size_t c = 0; c < n; ++c)
-                    std::swap(At(k, c), At(pivot, c));
-                std::swap(perm[k], perm[pivot]);
-                ++swaps;
-            }
-            const double inversePivot = 1.0 / At(k, k);
-            for (size_t r = k + 1; r < n; ++r) {
-                const double factor = At(r, k) * inversePivot;
-                At(r, k) = factor;
-                if (factor == 0.0)
-                    continue;
-                double* target = &lu[r * n];
-                const double* source = &lu[k * n];
-                for (size_t c = k + 1; c < n; ++c)
-                    target[c] -= factor * source[c];
-            }
+            const lapack_int width = std::min(kPanel, n - k);
+            const lapack_int right = n - k - width;
+            // The panel: columns k .. k + width - 1, rows k .. n - 1.
+            const lapack_int info = LAPACKE_dgetrf(LAPACK_COL_MAJOR, n - k, width, Column(k) + k, n, &pivots[size_t(k)]);
+            if (info < 0)
+                throw EInvalidOp();
+            zeroPivot = zeroPivot || info > 0;
+            for (lapack_int r = k; r < k + width; ++r)
+                pivots[size_t(r)] += k;
+            // The panel's row exchanges on the columns to its left and right.
+            if (k > 0)
+                LAPACKE_dlaswp(LAPACK_COL_MAJOR, k, Column(0), n, k + 1, k + width, pivots.data(), 1);
+            if (right == 0)
+                continue;
+            LAPACKE_dlaswp(LAPACK_COL_MAJOR, right, Column(k + width), n, k + 1, k + width, pivots.data(), 1);
+            // U12 = L11^-1 A12, then A22 -= L21 U12: the level-3 steps that
+            // carry nearly all the work.
+            const lapack_int below = n - k - width;
+            cblas_dtrsm(CblasColMajor, CblasLeft, CblasLower, CblasNoTrans, CblasUnit, width, right, 1.0,
+                        Column(k) + k, n, Column(k + width) + k, n);
+            if (below > 0)
+                cblas_dgemm(CblasColMajor, CblasNoTrans, CblasNoTrans, below, right, width, -1.0,
+                            Column(k) + k + width, n, Column(k + width) + k, n, 1.0, Column(k + width) + k + width, n);
         }
-        return true;
+        return !zeroPivot;
     }
 };
 
@@ -70,12 +82,14 @@ double LuDeterminant(const TColumns& a)
         return 0.0;
     // Keep mantissa and exponent apart so that a product of large and small
     // pivots does not overflow on the way to a representable result.
-    double mantissa = (lu.swaps % 2) ? -1.0 : 1.0;
+    double mantissa = 1.0;
     long exponent = 0;
-    for (size_t k = 0; k < lu.n; ++k) {
-        CheckedFinite(lu.At(k, k));
+    for (lapack_int k = 0; k < lu.n; ++k) {
+        if (lu.pivots[size_t(k)] != k + 1)
+            mantissa = -mantissa;
+        CheckedFinite(lu.Diagonal(k));
         int e = 0;
-        mantissa = std::frexp(mantissa * lu.At(k, k), &e);
+        mantissa = std::frexp(mantissa * lu.Diagonal(k), &e);
         exponent += e;
     }
     if (exponent > 2000)
@@ -90,26 +104,24 @@ bool LuInverse(const TColumns& a, TColumns& inverse)
     TLu lu(a);
     if (!lu.Factorise())
         return false;
-    const size_t n = lu.n;
-    TColumns result(n, std::vector<double>(n, 0.0));
-    std::vector<double> x(n);
-    for (size_t col = 0; col < n; ++col) {
+    const lapack_int n = lu.n;
+    TColumns result(size_t(n), std::vector<double>(size_t(n), 0.0));
+    std::vector<double> block;
+    for (lapack_int first = 0; first < n; first += kPanel) {
         CheckCancel();
-        // Solve L y = P e_col, then U x = y.
-        for (size_t r = 0; r < n; ++r) {
-            double sum = lu.perm[r] == col ? 1.0 : 0.0;
-            for (size_t c = 0; c < r; ++c)
-                sum -= lu.At(r, c) * x[c];
-            x[r] = sum;
+        const lapack_int count = std::min(kPanel, n - first);
+        // Columns first .. first + count - 1 of E, solved as A X = E.
+        block.assign(size_t(n) * size_t(count), 0.0);
+        for (lapack_int c = 0; c < count; ++c)
+            block[size_t(c) * size_t(n) + size_t(first + c)] = 1.0;
+        if (LAPACKE_dgetrs(LAPACK_COL_MAJOR, 'N', n, count, lu.lu.data(), n, lu.pivots.data(), block.data(), n) != 0)
+            throw EInvalidOp();
+        for (lapack_int c = 0; c < count; ++c) {
+            std::vector<double>& column = result[size_t(first + c)];
+            std::copy_n(block.begin() + std::ptrdiff_t(size_t(c) * size_t(n)), n, column.begin());
+            for (const double x : column)
+                CheckedFinite(x);
         }
-        for (size_t r = n; r-- > 0;) {
-            double sum = x[r];
-            for (size_t c = r + 1; c < n; ++c)
-                sum -= lu.At(r, c) * x[c];
-            x[r] = sum / lu.At(r, r);
-            CheckedFinite(x[r]);
-        }
-        result[col] = x;
     }
     inverse = std::move(result);
     return true;
