@@ -160,11 +160,17 @@ std::string EncodeContainer(std::string_view first, std::string_view second)
     CheckCount(int64_t(second.size()));
     std::string bytes;
     bytes.reserve(2 * size_t(kLengthFieldSize) + first.size() + second.size());
-    AppendI64LE(bytes, int64_t(first.size()));
+    AppendSectionLength(bytes, int64_t(first.size()));
     bytes.append(first);
-    AppendI64LE(bytes, int64_t(second.size()));
+    AppendSectionLength(bytes, int64_t(second.size()));
     bytes.append(second);
     return bytes;
+}
+
+void AppendSectionLength(std::string& out, int64_t size)
+{
+    CheckCount(size);
+    AppendI64LE(out, size);
 }
 
 TContainerSections DecodeContainer(std::string_view bytes, const std::string& path)

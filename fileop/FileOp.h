@@ -36,6 +36,9 @@ void UnpackFiles(const std::string& container, const std::string& first, const s
 // The container in memory: each section preceded by its length. The file
 // routines above move the same bytes through files.
 std::string EncodeContainer(std::string_view first, std::string_view second);
+// The length field before a section of `size` bytes, appended to `out`, for
+// a container built in place; a size out of range throws ERangeError.
+void AppendSectionLength(std::string& out, int64_t size);
 
 struct TContainerSections {
     std::string_view First;

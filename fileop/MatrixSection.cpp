@@ -49,12 +49,26 @@ void AppendMatrixRecord(std::string& out, const TSimpMatrix& matrix)
 std::string EncodeMatrixSection(const std::vector<const TSimpMatrix*>& matrices)
 {
     std::string out;
+    out.reserve(size_t(MatrixSectionSize(matrices)));
+    AppendMatrixSection(out, matrices);
+    return out;
+}
+
+void AppendMatrixSection(std::string& out, const std::vector<const TSimpMatrix*>& matrices)
+{
     AppendI32LE(out, CheckedCount(matrices.size()));
     for (const TSimpMatrix* matrix : matrices) {
         CheckCancel();
         AppendMatrixRecord(out, *matrix);
     }
-    return out;
+}
+
+int64_t MatrixSectionSize(const std::vector<const TSimpMatrix*>& matrices)
+{
+    int64_t size = kCountFieldSize;
+    for (const TSimpMatrix* matrix : matrices)
+        size += kMatrixRecordFixedSize + ElementCount(matrix->ColCount, matrix->RowCount) * kElementSize;
+    return size;
 }
 
 void DecodeMatrixSection(std::string_view bytes, const TDamageSource& sourceName,

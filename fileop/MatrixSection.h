@@ -16,6 +16,10 @@ void AppendMatrixRecord(std::string& out, const TSimpMatrix& matrix);
 
 // The whole section: the count and every record.
 std::string EncodeMatrixSection(const std::vector<const TSimpMatrix*>& matrices);
+// The same, appended to `out`, and its size in bytes beforehand: a large
+// worksheet is then built in the one buffer it is written from.
+void AppendMatrixSection(std::string& out, const std::vector<const TSimpMatrix*>& matrices);
+int64_t MatrixSectionSize(const std::vector<const TSimpMatrix*>& matrices);
 
 // Reads the records in order and hands each complete one to onMatrix, so the
 // caller keeps what it made of earlier records when a later one fails.

@@ -26,24 +26,23 @@ template <class R> int Append(TWorksheet& sheet, R record)
 
 } // namespace
 
-int AddMatrixTile(TSheetContext& context, const TMatrix* matrix, const QString& hint, bool forceName,
-                  const QString& command, TPlacement placement)
+namespace {
+
+// The tile for `m`, the matrix given or (given false) none yet.
+int AddTileOf(TSheetContext& context, TMatrix m, bool given, const QString& hint, bool forceName,
+              const QString& command, TPlacement placement)
 {
     TTileRecord tile;
-    TMatrix& m = tile.Matrix;
     QString title;
-    const bool askName = !matrix || matrix->Data.Name.empty() || forceName;
-    if (matrix) {
-        m.Assign(*matrix, false, false);
-        if (!matrix->Data.Name.empty())
-            title = QString::fromStdString(matrix->Data.Name);
-    }
+    const bool askName = !given || m.Data.Name.empty() || forceName;
+    if (given && !m.Data.Name.empty())
+        title = QString::fromStdString(m.Data.Name);
     if (askName) {
         title = context.Platform.InputBox(QStringLiteral("Название матрицы"), QStringLiteral("Введите название матрицы"),
                                           QString());
         m.Data.Name = Limited(title);
     }
-    if (!matrix) {
+    if (!given) {
         m.SetSize(2, 2);
         m.Data.Name = Limited(title);
     }
@@ -68,12 +67,29 @@ int AddMatrixTile(TSheetContext& context, const TMatrix* matrix, const QString& 
     tile.ListString = title;
     tile.Hint = gridHint;
     tile.Pos = QPoint(m.Data.Left, m.Data.Top);
+    tile.Matrix = std::move(m);
 
     const int index = Append(context.Sheet, std::move(tile));
     context.Sheet.Modified = true;
     RecordAdded(context, index, context.Sheet.LabelCount(),
                 StepName(command.isEmpty() ? QStringLiteral("Добавить") : command, title));
     return index;
+}
+
+} // namespace
+
+int AddMatrixTile(TSheetContext& context, const TMatrix* matrix, const QString& hint, bool forceName,
+                  const QString& command, TPlacement placement)
+{
+    TMatrix m;
+    if (matrix)
+        m.Assign(*matrix, false, false);
+    return AddTileOf(context, std::move(m), matrix != nullptr, hint, forceName, command, placement);
+}
+
+int AddMatrixTile(TSheetContext& context, TMatrix&& matrix, TPlacement placement)
+{
+    return AddTileOf(context, std::move(matrix), true, QString(), false, QString(), placement);
 }
 
 void AddTextLabel(TSheetContext& context, bool atCursor, const QString& text)

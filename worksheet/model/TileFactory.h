@@ -29,6 +29,10 @@ enum class TPlacement {
 // named after `command` ("Добавить" when empty). Returns the tile's index.
 int AddMatrixTile(TSheetContext& context, const TMatrix* matrix, const QString& hint, bool forceName,
                   const QString& command = {}, TPlacement placement = TPlacement::FindRoom);
+// The same for a matrix read from a file, named or not: its elements move into
+// the tile rather than being copied, so that a large file's matrices are not
+// held twice.
+int AddMatrixTile(TSheetContext& context, TMatrix&& matrix, TPlacement placement);
 
 // A label with `text`, or with the text the user types when it is empty; at
 // the mouse or at (2, 2). An empty text adds nothing.

@@ -24,6 +24,7 @@
 #include "FileStreams.h"
 #include "LabelSection.h"
 #include "MatrixSection.h"
+#include "SectionLayout.h"
 #include "TileFactory.h"
 #include "Worksheet.h"
 
@@ -59,7 +60,19 @@ std::string EncodeWorksheet(const TWorksheet& sheet)
                 extension.push_back({uint32_t(TExtensionType::Rationals), i, std::move(payload)});
         }
     }
-    return EncodeContainer(EncodeMatrixSection(matrices), EncodeLabelSection(labels)) + EncodeExtension(extension);
+    // One buffer, filled once: a fresh buffer of a large worksheet's size
+    // costs more in page faults than writing it to the disk.
+    const std::string labelBytes = EncodeLabelSection(labels);
+    const std::string extensionBytes = EncodeExtension(extension);
+    const int64_t matrixBytes = MatrixSectionSize(matrices);
+    std::string bytes;
+    bytes.reserve(size_t(2 * kLengthFieldSize + matrixBytes) + labelBytes.size() + extensionBytes.size());
+    AppendSectionLength(bytes, matrixBytes);
+    AppendMatrixSection(bytes, matrices);
+    AppendSectionLength(bytes, int64_t(labelBytes.size()));
+    bytes += labelBytes;
+    bytes += extensionBytes;
+    return bytes;
 }
 
 TDiskStamp StampOf(const QString& path)
@@ -232,7 +245,7 @@ std::optional<QString> AddDecoded(TSheetContext& context, TDecodedWorksheet& dec
         for (size_t k = 0; k < decoded.Matrices.size(); ++k) {
             const TPlacement placement =
                 decoded.PlacedAtOrigin.count(int32_t(k)) > 0 ? TPlacement::AsStored : TPlacement::AtMouse;
-            AddMatrixTile(context, &decoded.Matrices[k], QString(), false, QString(), placement);
+            AddMatrixTile(context, std::move(decoded.Matrices[k]), placement);
         }
     } catch (const ERunError& error) {
         return QString::fromStdString(error.what());
