@@ -1,7 +1,8 @@
 # Worksheet window: GUI tests on the offscreen platform.
 foreach(name tst_worksheet_window tst_worksheet_tiles tst_worksheet_labels tst_worksheet_tilemenu tst_worksheet_editing
              tst_worksheet_compute tst_worksheet_files tst_worksheet_exact tst_worksheet_clipboard tst_worksheet_numbers
-             tst_worksheet_hostile tst_worksheet_fractions tst_worksheet_decompositions tst_worksheet_steps)
+             tst_worksheet_hostile tst_worksheet_fractions tst_worksheet_decompositions tst_worksheet_steps
+             tst_worksheet_light_tiles)
   add_matrices_test(${name} SOURCES ${name}.cpp WorksheetFixture.h
     LIBS worksheet platform matrix Qt6::Widgets Qt6::Test)
 endforeach()

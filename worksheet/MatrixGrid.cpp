@@ -7,6 +7,8 @@
 #include <QMenu>
 #include <QStyledItemDelegate>
 
+#include <optional>
+
 #include "Matrix.h"
 #include "Checked.h"
 #include "GridIO.h"
@@ -335,10 +337,20 @@ std::vector<int> ColumnWidths(const TMatrix& matrix, const QFont& font, int marg
     const QFontMetrics metrics(font);
     // Cell texts are ASCII: their widths add up from the characters' own,
     // which is quick for a million cells; the widest text of each column is
-    // then measured whole, so kerning cannot cut it.
-    int advance[128];
-    for (int c = 0; c < 128; ++c)
-        advance[c] = metrics.horizontalAdvance(QChar(c));
+    // then measured whole, so kerning cannot cut it. The characters' widths
+    // are looked up once per font: thousands of small tiles ask in a row.
+    struct TAdvances {
+        QFont Font;
+        int Width[128] = {};
+    };
+    thread_local std::optional<TAdvances> known;
+    if (!known || known->Font != font) {
+        known.emplace();
+        known->Font = font;
+        for (int c = 0; c < 128; ++c)
+            known->Width[c] = metrics.horizontalAdvance(QChar(c));
+    }
+    const int* advance = known->Width;
     const int digits = TCellFormat::Instance().Digits();
     const char separator = DecimalSeparator();
     std::vector<int> widths(size_t(std::max(matrix.Data.ColCount, 0)));

@@ -6,6 +6,7 @@
 #include <QMouseEvent>
 #include <QPaintEvent>
 #include <QPainter>
+#include <QPixmap>
 #include <QToolTip>
 
 #include "Checked.h"
@@ -204,11 +205,20 @@ void TTilePanel::paintEvent(QPaintEvent* event)
     const QRegion exposed = event->region().intersected(cells).translated(-cells.topLeft());
     if (exposed.isEmpty())
         return;
+    // Drawn into a pixmap and from there onto the panel: a widget rendered
+    // straight onto another's painter lands off place when that painter is
+    // redirected (a grab of part of the tile).
+    const QRect area = exposed.boundingRect();
+    const qreal ratio = devicePixelRatioF();
+    QPixmap pixmap(area.size() * ratio);
+    pixmap.setDevicePixelRatio(ratio);
     TMatrixGrid* stamp = Stamp();
     stamp->ShowStamped(matrix_, widths_, cells_);
-    stamp->render(&painter, cells.topLeft(), exposed);
+    stamp->render(&pixmap, QPoint(), QRegion(area));
     // The stamp holds no matrix between paints: a tile may go meanwhile.
     stamp->ShowStamped(nullptr, {}, cells_);
+    painter.setClipRegion(exposed.translated(cells.topLeft()));
+    painter.drawPixmap(cells.topLeft() + area.topLeft(), pixmap);
 }
 
 void TTilePanel::mousePressEvent(QMouseEvent* event)
