@@ -133,7 +133,9 @@ private slots:
         for (const QString& answer : answers)
             f.platform.QueueInput(answer);
         f.Trigger(item.toLatin1());
-        QVERIFY2(f.platform.Messages().empty(), qPrintable(f.platform.Messages().front().Text));
+        // The message is built even when the check holds: no front() of an empty list.
+        QVERIFY2(f.platform.Messages().empty(),
+                 qPrintable(f.platform.Messages().empty() ? QString() : f.platform.Messages().front().Text));
         QCOMPARE(Names(), (QStringList{"A", "B"}));
         QCOMPARE(TTileMenuFixture::Texts(f.sheet->Tile(1)->Grid()), cells);
         QVERIFY2(Record(1).Hint.endsWith(hintEnd), qPrintable(Record(1).Hint));
