@@ -13,11 +13,12 @@ BUILD_DIR="$ROOT/build"
 # with OpenBLAS (called through LAPACKE) doing its products and factorisations fast; clang
 # with its runtime builds the file-reader fuzzer; the desktop-file, XML and MIME tools check
 # the installed files; Qt's SVG plugins draw the program's icon; Qt's translations put its
-# own buttons and file dialogs into Russian.
+# own buttons and file dialogs into Russian; pdftotext reads back the PDF of a
+# step-by-step solution.
 REQUIRED_PACKAGES=(cmake g++ qt6-base-dev xvfb xauth libflint-dev libmpfr-dev libgmp-dev
                    libeigen3-dev libopenblas-dev liblapacke-dev
                    clang-14 libclang-rt-14-dev desktop-file-utils libxml2-utils shared-mime-info libqt6svg6
-                   qt6-translations-l10n)
+                   qt6-translations-l10n poppler-utils)
 declare -A PROOF=(
   [cmake]=/usr/bin/cmake
   [g++]=/usr/bin/g++
@@ -37,6 +38,7 @@ declare -A PROOF=(
   [shared-mime-info]=/usr/bin/update-mime-database
   [libqt6svg6]=/usr/lib/x86_64-linux-gnu/qt6/plugins/iconengines/libqsvgicon.so
   [qt6-translations-l10n]=/usr/share/qt6/translations/qtbase_ru.qm
+  [poppler-utils]=/usr/bin/pdftotext
 )
 
 missing_packages() {
