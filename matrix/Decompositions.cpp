@@ -30,12 +30,12 @@
 
 #include <Eigen/Dense>
 
+#include "BlasThreads.h"
 #include "Checked.h"
 #include "DeterminantMessages.h"
 #include "Errors.h"
-
-// OpenBLAS's own setting; its header would bring in its whole CBLAS interface.
-extern "C" void openblas_set_num_threads(int threads);
+#include "FromColumns.h"
+#include "LuDecomposition.h"
 
 namespace {
 
@@ -60,17 +60,13 @@ const char* const kNoElements = "Матрица не содержит элеме
 const char* const kSolveRowCount = "Число строк правой части не совпадает с числом строк матрицы системы!";
 
 // Every computation with Eigen runs through here.
-// - OpenBLAS works on one thread. Its answers then do not depend on the number
-//   of cores (a sum shared among threads is added in another order), and on a
-//   busy machine its threads mostly wait for each other: Octave's Q R of a
-//   1000 x 1000 matrix took 1.4 times longer on two threads than on one.
+// - OpenBLAS works on one thread (BlasThreads.h).
 // - Eigen reports a failed allocation with std::bad_alloc; the engine's form of
 //   it is the run-time error.
 template <class Work>
 auto RunEigen(Work work) -> decltype(work())
 {
-    static std::once_flag oneThread;
-    std::call_once(oneThread, [] { openblas_set_num_threads(1); });
+    UseOneBlasThread();
     try {
         return work();
     } catch (const std::bad_alloc&) {
@@ -641,24 +637,8 @@ double BlockedLuDeterminant(TMatrix& a)
         return 0.0;
     if (NoElements(a))
         return 1.0; // the empty product, as the expansion gives
-    return RunEigen([&]() -> double {
-        bool zeroPivot = false;
-        const Eigen::PartialPivLU<MatrixXd> lu = PivotedLu(a, zeroPivot);
-        if (zeroPivot)
-            return 0.0;
-        // Mantissa and exponent apart, so that a product of large and small
-        // pivots does not overflow on the way to a representable result.
-        double mantissa = lu.permutationP().determinant() < 0 ? -1.0 : 1.0;
-        long exponent = 0;
-        for (Index k = 0; k < lu.matrixLU().rows(); ++k) {
-            int e = 0;
-            mantissa = std::frexp(mantissa * CheckedFinite(lu.matrixLU()(k, k)), &e);
-            exponent += e;
-        }
-        if (exponent > 2000)
-            throw EOverflow();
-        return CheckedFinite(std::ldexp(mantissa, int(std::max(exponent, -2000L))));
-    });
+    // The engine's own blocked LU, the one its determinant uses.
+    return RunEigen([&]() -> double { return LuDeterminant(a.Data.Items); });
 }
 
 std::unique_ptr<TMatrix> BlockedLuInverse(TMatrix& a)
@@ -668,12 +648,11 @@ std::unique_ptr<TMatrix> BlockedLuInverse(TMatrix& a)
     if (NoElements(a))
         return std::make_unique<TMatrix>();
     return RunEigen([&]() -> std::unique_ptr<TMatrix> {
-        bool zeroPivot = false;
-        const Eigen::PartialPivLU<MatrixXd> lu = PivotedLu(a, zeroPivot);
-        if (zeroPivot) {
+        TColumns inverse;
+        if (!LuInverse(a.Data.Items, inverse)) {
             a.ErrorText = kSingular;
             return nullptr;
         }
-        return NewFromEigen(lu.inverse());
+        return FromColumns(std::move(inverse), a.Data.ColCount, a.Data.RowCount);
     });
 }

@@ -144,12 +144,12 @@ std::unique_ptr<TMatrix> PseudoInverse(TMatrix& a);
 // for A m x n and b m x k. An error is stored on `a`, also when it is b's fault.
 std::unique_ptr<TMatrix> LeastSquares(TMatrix& a, const TMatrix& b);
 
-// Determinant and inverse by blocked LU with partial pivoting, for large
-// matrices. Square matrices only, with the determinant family's messages.
-// A pivot that is exactly zero makes the matrix singular: the determinant is
-// then exactly 0.0, and the inverse gives the message. Like the engine's own
-// LU, a determinant beyond the range of double throws EOverflow, one too small
-// for it becomes 0 (or a subnormal), and an inverse with an element beyond the
-// range throws EOverflow.
+// Determinant and inverse by the engine's blocked LU with partial pivoting
+// (LuDecomposition.h), for matrices of any size, with the determinant family's
+// messages. Square matrices only. A pivot that is exactly zero makes the
+// matrix singular: the determinant is then exactly 0.0, and the inverse gives
+// the message. A determinant beyond the range of double throws EOverflow, one
+// too small for it becomes 0 (or a subnormal), and an inverse with an element
+// beyond the range throws EOverflow.
 double BlockedLuDeterminant(TMatrix& a);
 std::unique_ptr<TMatrix> BlockedLuInverse(TMatrix& a);

@@ -8,6 +8,7 @@
 #include <cblas.h>
 #include <lapacke.h>
 
+#include "BlasThreads.h"
 #include "Checked.h"
 #include "Cancel.h"
 #include "Errors.h"
@@ -31,6 +32,13 @@ struct TLu {
 
     explicit TLu(const TColumns& a) : n(lapack_int(a.size())), lu(a.size() * a.size()), pivots(a.size())
     {
+        UseOneBlasThread();
+        // An infinite or NaN element overflows, as its pivot would: LAPACKE
+        // would refuse the matrix at its NaN check instead, and its row
+        // exchanges below are then never left half done.
+        for (size_t c = 0; c < a.size(); ++c)
+            for (const double x : a[c])
+                CheckedFinite(x);
         for (size_t c = 0; c < a.size(); ++c)
             std::copy(a[c].begin(), a[c].end(), lu.begin() + std::ptrdiff_t(c * a.size()));
     }

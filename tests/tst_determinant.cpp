@@ -84,6 +84,8 @@ private slots:
     void minor();
     void bitIdenticalToPlainExpansion();
     void largeSizesUseLu();
+    void luAcrossPanels_data();
+    void luAcrossPanels();
     void overflowIsRunTimeError();
 };
 
@@ -276,6 +278,53 @@ void TestDeterminant::largeSizesUseLu()
     singular.SetSize(k, k);
     QVERIFY(!singular.Inverse(false));
     QCOMPARE(Q(singular.ErrorText), "Определитель матрицы равен 0; обратная матрица не существует!");
+}
+
+// The LU works a panel of 256 columns at a time: sizes of several panels,
+// with row exchanges throughout, against the exact determinant of the same
+// eighths, and A times its inverse against E. A column repeated in a
+// later panel makes the matrix singular.
+void TestDeterminant::luAcrossPanels_data()
+{
+    QTest::addColumn<int>("n");
+    QTest::addColumn<int>("repeatedColumn");   // -1: none
+    QTest::newRow("257, one column past a panel") << 257 << -1;
+    QTest::newRow("300") << 300 << -1;
+    QTest::newRow("520, three panels") << 520 << -1;
+    QTest::newRow("300, column 10 again as column 290") << 300 << 290;
+}
+
+void TestDeterminant::luAcrossPanels()
+{
+    QFETCH(int, n);
+    QFETCH(int, repeatedColumn);
+    std::mt19937_64 random{unsigned(n)};
+    std::uniform_int_distribution<int> value(-3, 3);
+    TMatrix a;
+    a.SetSize(n, n);
+    for (auto& column : a.Data.Items)
+        for (double& v : column)
+            v = value(random) / 8.0; // small, so that the determinant stays inside the range of double
+    if (repeatedColumn >= 0) {
+        a.Data.Items[size_t(repeatedColumn)] = a.Data.Items[10];
+        QVERIFY(!a.Inverse(false));
+        QCOMPARE(Q(a.ErrorText), "Определитель матрицы равен 0; обратная матрица не существует!");
+        return;
+    }
+    TMatrix exactCopy = a;
+    const double exact = exactCopy.ExactDeterminant();
+    QVERIFY(!exactCopy.HasError(false) && exact != 0.0);
+    const double lu = a.Determinant();
+    QVERIFY2(std::fabs(lu - exact) <= std::fabs(exact) * 1e-8, qPrintable(QStringLiteral("%1 against %2").arg(lu).arg(exact)));
+
+    const auto inverse = a.Inverse(false);
+    QVERIFY(inverse);
+    const auto identity = a.Product(*inverse, false);
+    double worst = 0.0;
+    for (int i = 0; i < n; ++i)
+        for (int j = 0; j < n; ++j)
+            worst = std::max(worst, std::fabs(identity->Data.Items[size_t(i)][size_t(j)] - (i == j ? 1.0 : 0.0)));
+    QVERIFY2(worst < 1e-8, qPrintable(QString::number(worst)));
 }
 
 void TestDeterminant::overflowIsRunTimeError()
