@@ -14,6 +14,7 @@
 #include "Cancel.h"
 #include "DeterminantMessages.h"
 #include "Errors.h"
+#include "ExactMessages.h"
 #include "Rationals.h"
 
 namespace {
@@ -25,8 +26,6 @@ const char* const kLuNotSquare = "LU-разложение выполняется
 const char* const kPowerExponent = "Показатель степени по модулю не может превышать 2³¹!";
 const char* const kPowerTooLong = "Точная степень слишком громоздка: её числители и знаменатели заняли бы больше 16 МиБ!";
 const char* const kKernelZero = "Ядро матрицы нулевое: базиса нет.";
-// The words of the exact commands (MatrixExact.cpp) for the same refusal.
-const char* const kNotFinite = "Точное вычисление невозможно: среди элементов есть бесконечность или не-число!";
 
 // About 16 MiB of numerator and denominator bits for an exact power: beyond
 // it a command would fill the memory for minutes before showing anything.
@@ -65,7 +64,7 @@ std::shared_ptr<const TRationals> ReadRationals(TMatrix& a, bool simplest)
     if (a.IsExact())
         return a.Data.Exact;
     if (!AllFinite(a.Data)) {
-        a.ErrorText = kNotFinite;
+        a.ErrorText = kExactNotFinite;
         return nullptr;
     }
     auto r = NewRationals(a.Data.ColCount, a.Data.RowCount);

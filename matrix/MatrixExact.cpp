@@ -4,6 +4,7 @@
 #include "DeterminantMessages.h"
 #include "ExactArithmetic.h"
 #include "ExactElements.h"
+#include "ExactMessages.h"
 #include "FromColumns.h"
 #include "Matrix.h"
 
@@ -12,10 +13,8 @@ namespace {
 const char* const kExactSingular = "Матрица вырождена (ее определитель точно равен 0); обратная матрица не существует!";
 const char* const kSolveNotSquare = "Система уравнений решается только для квадратных матриц!";
 const char* const kSolveSingular = "Матрица системы вырождена; система не имеет единственного решения!";
-const char* const kSolveRowCount = "Число строк правой части не совпадает с числом строк матрицы системы!";
 const char* const kTooLarge = "Точное значение слишком велико для формата чисел!";
 const char* const kTooSmall = "Точное значение отлично от 0, но слишком мало для формата чисел!";
-const char* const kNotFinite = "Точное вычисление невозможно: среди элементов есть бесконечность или не-число!";
 
 // True on success; otherwise leaves the status's message pending on `m`.
 bool Succeeded(TMatrix& m, TExactStatus status, const char* singular = kExactSingular)
@@ -24,7 +23,7 @@ bool Succeeded(TMatrix& m, TExactStatus status, const char* singular = kExactSin
     case TExactStatus::Ok:
         return true;
     case TExactStatus::NotFinite:
-        m.ErrorText = kNotFinite;
+        m.ErrorText = kExactNotFinite;
         break;
     case TExactStatus::Singular:
         m.ErrorText = singular;
