@@ -8,15 +8,6 @@
 
 namespace {
 
-std::string Superscript(int32_t k)
-{
-    static const char* const kDigits[] = {"⁰", "¹", "²", "³", "⁴", "⁵", "⁶", "⁷", "⁸", "⁹"};
-    std::string out;
-    for (char d : std::to_string(k))
-        out += kDigits[d - '0'];
-    return out;
-}
-
 std::string Index(int32_t row, int32_t col) { return Subscript(row + 1) + Subscript(col + 1); }
 
 void AddStep(TStepSolution& solution, std::string phrase, std::optional<TStepMatrix> matrix = std::nullopt)
@@ -54,11 +45,11 @@ void Expand(TStepSolution& solution, const TQMatrix& m, const std::string& name,
     const int32_t n = m.Rows();
     if (n == 1) {
         fmpq_set(out, m.At(0, 0));
-        AddStep(solution, name + removed + " = " + NumberWord(out), StepMatrixOf(m));
+        AddStep(solution, name + removed + " = " + NumberWord(out), DeterminantMatrixOf(m));
         return;
     }
     if (n == 2) {
-        AddStep(solution, name + removed + " = " + TwoByTwo(m, out), StepMatrixOf(m));
+        AddStep(solution, name + removed + " = " + TwoByTwo(m, out), DeterminantMatrixOf(m));
         return;
     }
     std::string formula;
@@ -67,7 +58,7 @@ void Expand(TStepSolution& solution, const TQMatrix& m, const std::string& name,
         formula += (j == 0 ? "" : (j % 2 ? " − " : " + ")) + FactorWord(m.At(0, j)) + " · " + minor;
     }
     AddStep(solution, "Разложим " + name + removed + " по первой строке: " + name + " = " + formula,
-            StepMatrixOf(m));
+            DeterminantMatrixOf(m));
     std::string values;
     fmpq_zero(out);
     for (int32_t j = 0; j < n; ++j) {
@@ -93,6 +84,20 @@ void Expand(TStepSolution& solution, const TQMatrix& m, const std::string& name,
     AddStep(solution, name + " = " + values + " = " + NumberWord(out));
 }
 
+// The determinant of `a` as the first step, "`name` = 5" with its matrix, the
+// value in `out`; true when it is 0 and the method stops there, its answer
+// line `zeroAnswer`.
+bool DeterminantIsZero(TStepSolution& solution, const TQMatrix& a, const std::string& name, fmpq_t out,
+                       const std::string& zeroAnswer)
+{
+    DeterminantOf(a, out);
+    AddStep(solution, name + " = " + NumberWord(out), DeterminantMatrixOf(a));
+    if (!fmpq_is_zero(out))
+        return false;
+    solution.AnswerLines.push_back(zeroAnswer);
+    return true;
+}
+
 } // namespace
 
 void ExpandDeterminant(TStepSolution& solution, const TQMatrix& a)
@@ -113,11 +118,9 @@ void AdjugateInverse(TStepSolution& solution, const TQMatrix& a)
     solution.Preamble.push_back("A⁻¹ = 1/det A · adj A, где adj A — союзная матрица: транспонированная матрица "
                                 "алгебраических дополнений Aᵢⱼ = (−1)ⁱ⁺ʲ · Mᵢⱼ.");
     TFmpq det;
-    DeterminantOf(a, det.v);
-    AddStep(solution, "Определитель матрицы: det A = " + NumberWord(det.v), StepMatrixOf(a));
-    if (fmpq_is_zero(det.v)) {
+    if (DeterminantIsZero(solution, a, "Определитель матрицы: det A", det.v,
+                          "det A = 0: матрица вырожденная, обратной матрицы не существует.")) {
         solution.Singular = true;
-        solution.AnswerLines.push_back("det A = 0: матрица вырожденная, обратной матрицы не существует.");
         return;
     }
     TQMatrix cofactors(n, n);
@@ -144,7 +147,7 @@ void AdjugateInverse(TStepSolution& solution, const TQMatrix& a)
             else
                 phrase += minorText;
             phrase += " = " + NumberWord(cofactors.At(i, j));
-            AddStep(solution, phrase, StepMatrixOf(minor));
+            AddStep(solution, phrase, DeterminantMatrixOf(minor));
         }
     TQMatrix adjugate(n, n);
     fmpq_mat_transpose(adjugate.M, cofactors.M);
@@ -165,12 +168,10 @@ void CramerSolve(TStepSolution& solution, const TQMatrix& a, const TQMatrix& b)
     solution.Preamble.push_back("По формулам Крамера xᵢ = Δᵢ / Δ, где Δ — определитель матрицы системы, а Δᵢ — "
                                 "определитель матрицы, в которой столбец i заменён столбцом свободных членов.");
     TFmpq delta;
-    DeterminantOf(a, delta.v);
-    AddStep(solution, "Δ = det A = " + NumberWord(delta.v), StepMatrixOf(a));
-    if (fmpq_is_zero(delta.v)) {
+    if (DeterminantIsZero(solution, a, "Δ = det A", delta.v,
+                          "Δ = 0: метод Крамера неприменим — система не имеет единственного решения "
+                          "(решений нет или их бесконечно много; их покажет метод Гаусса).")) {
         solution.System = TSystemOutcome::CramerFails;
-        solution.AnswerLines.push_back("Δ = 0: метод Крамера неприменим — система не имеет единственного решения "
-                                       "(решений нет или их бесконечно много; их покажет метод Гаусса).");
         return;
     }
     TQMatrix x(n, 1);
@@ -184,7 +185,7 @@ void CramerSolve(TStepSolution& solution, const TQMatrix& a, const TQMatrix& b)
         AddStep(solution,
                 "Заменим столбец " + std::to_string(i + 1) + " столбцом свободных членов: Δ" + Subscript(i + 1)
                     + " = " + NumberWord(di.v),
-                StepMatrixOf(replaced));
+                DeterminantMatrixOf(replaced));
         fmpq_div(x.At(i, 0), di.v, delta.v);
         lines.push_back("x" + Subscript(i + 1) + " = Δ" + Subscript(i + 1) + " / Δ = " + FactorWord(di.v) + " / "
                         + FactorWord(delta.v) + " = " + NumberWord(x.At(i, 0)));

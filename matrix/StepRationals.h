@@ -29,13 +29,16 @@ public:
 };
 
 TStepMatrix StepMatrixOf(const TQMatrix& m, int32_t augmentedFrom = -1);
+// The same for a matrix that stands for its determinant (drawn with bars).
+TStepMatrix DeterminantMatrixOf(const TQMatrix& m);
 
 // A number in a phrase: "2/3", "−5" (the typographic minus).
 std::string NumberWord(const fmpq_t q);
 // The same in parentheses when negative, for products: "(−5)".
 std::string FactorWord(const fmpq_t q);
-// Decimal digits as subscripts: "₁₂".
+// Decimal digits as subscripts: "₁₂", and as superscripts: "¹²".
 std::string Subscript(int32_t k);
+std::string Superscript(int32_t k);
 
 // The determinant of a square matrix (1 for 0 x 0).
 void DeterminantOf(const TQMatrix& m, fmpq_t out);

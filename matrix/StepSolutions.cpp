@@ -5,23 +5,27 @@
 #include "StepSolutions.h"
 
 #include <cmath>
+#include <iterator>
 #include <set>
 #include <utility>
 
+#include "ExactMessages.h"
 #include "NumberText.h"
 #include "StepRationals.h"
 
 namespace {
 
-const char* const kTooLarge = "Пошаговое решение строится для матриц не больше 10 × 10.";
-const char* const kExpansionTooLarge =
-    "Решение с разложением по строке, алгебраическими дополнениями или по Крамеру "
-    "расписывается для матриц не больше 4 × 4.";
+const char* const kMinus = "−";
+
+// "n × n" of a limit.
+std::string SizeWords(int32_t n) { return std::to_string(n) + " × " + std::to_string(n); }
+
+const std::string kTooLarge = "Пошаговое решение строится для матриц не больше " + SizeWords(kMaxStepSize) + ".";
+const std::string kExpansionTooLarge = "Решение с разложением по строке, алгебраическими дополнениями или по Крамеру "
+                                       "расписывается для матриц не больше "
+    + SizeWords(kMaxExpansionStepSize) + ".";
 const char* const kEmpty = "Матрица пуста: решать нечего.";
 const char* const kNotSquare = "Этот метод применяется только к квадратным матрицам!";
-// The words of the exact commands (MatrixExact.cpp) for the same refusals.
-const char* const kNotFinite = "Точное вычисление невозможно: среди элементов есть бесконечность или не-число!";
-const char* const kSolveRowCount = "Число строк правой части не совпадает с числом строк матрицы системы!";
 const char* const kRightSideColumn = "Правая часть системы должна быть одним столбцом.";
 const char* const kNoRightSide = "Не задана правая часть системы.";
 
@@ -31,28 +35,18 @@ const char* const kPivotRule =
 // Preamble lists this many conversions of a plain matrix's numbers, then "…".
 constexpr size_t kShownConversions = 3;
 
-std::string MethodName(TStepMethod method)
-{
-    switch (method) {
-    case TStepMethod::DeterminantGauss:
-        return "Определитель (метод Гаусса)";
-    case TStepMethod::DeterminantExpansion:
-        return "Определитель (разложение по строке)";
-    case TStepMethod::InverseGaussJordan:
-        return "Обратная матрица (метод Гаусса–Жордана)";
-    case TStepMethod::InverseAdjugate:
-        return "Обратная матрица (через алгебраические дополнения)";
-    case TStepMethod::SystemGauss:
-        return "Решение системы (метод Гаусса)";
-    case TStepMethod::SystemCramer:
-        return "Решение системы (метод Крамера)";
-    case TStepMethod::RankGauss:
-        return "Ранг (элементарные преобразования)";
-    case TStepMethod::ReducedEchelon:
-        return "Ступенчатый вид";
-    }
-    return "";
-}
+// The window titles, in the order of TStepMethod.
+const char* const kMethodNames[] = {
+    "Определитель (метод Гаусса)",
+    "Определитель (разложение по строке)",
+    "Обратная матрица (метод Гаусса–Жордана)",
+    "Обратная матрица (через алгебраические дополнения)",
+    "Решение системы (метод Гаусса)",
+    "Решение системы (метод Крамера)",
+    "Ранг (элементарные преобразования)",
+    "Ступенчатый вид",
+};
+static_assert(std::size(kMethodNames) == size_t(TStepMethod::ReducedEchelon) + 1);
 
 bool IsExpansion(TStepMethod method)
 {
@@ -82,8 +76,9 @@ bool AllFinite(const TMatrix& m)
 
 // The numbers of `m` as rationals: an exact matrix's own, a plain one's
 // doubles as their simplest fractions, the non-integer ones noted in
-// `conversions` ("0,1 → 1/10"), each text once.
-TQMatrix ReadNumbers(const TMatrix& m, std::vector<std::string>& conversions, std::set<std::string>& seen)
+// `conversions` ("0,1 → 1/10", the double with `separator`), each text once.
+TQMatrix ReadNumbers(const TMatrix& m, char separator, std::vector<std::string>& conversions,
+                     std::set<std::string>& seen)
 {
     TQMatrix q(m.Data.RowCount, m.Data.ColCount);
     for (int32_t r = 0; r < q.Rows(); ++r)
@@ -96,7 +91,11 @@ TQMatrix ReadNumbers(const TMatrix& m, std::vector<std::string>& conversions, st
             SimplestRational(v, q.At(r, c));
             if (fmpz_is_one(fmpq_denref(q.At(r, c))))
                 continue;
-            std::string text = FormatGeneral(v, 15, ',') + " → " + NumberWord(q.At(r, c));
+            // The typographic minus, as in the fraction after the arrow.
+            std::string decimal = FormatGeneral(v, 15, separator);
+            if (!decimal.empty() && decimal[0] == '-')
+                decimal.replace(0, 1, kMinus);
+            std::string text = decimal + " → " + NumberWord(q.At(r, c));
             if (seen.insert(text).second)
                 conversions.push_back(std::move(text));
         }
@@ -158,13 +157,23 @@ public:
         Record({TRowOperationKind::AddMultiple, target + 1, source + 1, FractionOfRational(factor)});
     }
 
-    // A step of words only, or with the matrix as it stands.
-    void Note(const std::string& phrase, bool withMatrix = false)
+    // `heading` as a step of its own, then `part`; the heading goes again
+    // when `part` records nothing: no heading over nothing.
+    template <class TPart>
+    void Section(const std::string& heading, TPart part)
+    {
+        Note(heading);
+        const size_t before = Solution.Steps.size();
+        part();
+        if (Solution.Steps.size() == before)
+            Solution.Steps.pop_back();
+    }
+
+    // A step of words only.
+    void Note(const std::string& phrase)
     {
         TStep step;
         step.Phrase = phrase;
-        if (withMatrix)
-            Fill(step);
         Solution.Steps.push_back(std::move(step));
     }
 
@@ -276,6 +285,8 @@ private:
     void Fill(TStep& step) const
     {
         step.Matrix = StepMatrixOf(W, AugmentedFrom);
+        // The determinant's steps read det = Factor · |W|.
+        step.Matrix->Determinant = Determinant;
         step.PivotRow = PivotRow + 1;
         step.PivotCol = PivotCol + 1;
         if (Determinant)
@@ -302,7 +313,7 @@ std::string Row(int32_t k) { return std::to_string(k); }
 void Sum(std::string& out, const std::string& term, bool negative)
 {
     if (out.empty())
-        out = negative ? "−" + term : term;
+        out = negative ? kMinus + term : term;
     else
         out += (negative ? " − " : " + ") + term;
 }
@@ -417,8 +428,8 @@ void SystemByGauss(TStepSolution& solution, const TQMatrix& a, const TQMatrix& b
                                 "(прямой ход), затем выразим неизвестные (обратный ход).");
     solution.Preamble.push_back(kPivotRule);
     TReduction reduction(solution, w, n, false);
-    reduction.Note("Прямой ход.");
-    const auto pivots = reduction.Forward(n);
+    std::vector<int32_t> pivots;
+    reduction.Section("Прямой ход.", [&] { pivots = reduction.Forward(n); });
     const int32_t rank = int32_t(pivots.size());
     for (int32_t r = rank; r < m; ++r)
         if (!fmpq_is_zero(w.At(r, n))) {
@@ -428,12 +439,7 @@ void SystemByGauss(TStepSolution& solution, const TQMatrix& a, const TQMatrix& b
             solution.AnswerLines.push_back("Система несовместна: решений нет.");
             return;
         }
-    reduction.Note("Обратный ход.");
-    const size_t before = solution.Steps.size();
-    reduction.Backward(pivots);
-    // Nothing to do backwards: no heading over nothing.
-    if (solution.Steps.size() == before)
-        solution.Steps.pop_back();
+    reduction.Section("Обратный ход.", [&] { reduction.Backward(pivots); });
     std::vector<int32_t> freeColumns;
     for (int32_t c = 0, k = 0; c < n; ++c) {
         if (k < rank && pivots[size_t(k)] == c)
@@ -502,7 +508,16 @@ void EchelonByGaussJordan(TStepSolution& solution, TQMatrix& w)
     solution.AnswerMatrix = StepMatrixOf(w);
 }
 
-bool Refuse(TMatrix& a, const char* message)
+// Decimal digits in the glyphs `digits` gives for 0 to 9.
+std::string DigitsOf(int32_t k, const char* const (&digits)[10])
+{
+    std::string out;
+    for (char d : std::to_string(k))
+        out += digits[d - '0'];
+    return out;
+}
+
+bool Refuse(TMatrix& a, const std::string& message)
 {
     a.ErrorText = message;
     return false;
@@ -521,7 +536,7 @@ bool Accepts(TStepMethod method, TMatrix& a, TMatrix* rightSide)
     if (IsExpansion(method) && cols > kMaxExpansionStepSize)
         return Refuse(a, kExpansionTooLarge);
     if (!AllFinite(a))
-        return Refuse(a, kNotFinite);
+        return Refuse(a, kExactNotFinite);
     if (!IsSystem(method))
         return true;
     if (!rightSide)
@@ -531,7 +546,7 @@ bool Accepts(TStepMethod method, TMatrix& a, TMatrix* rightSide)
     if (rightSide->Data.RowCount != rows)
         return Refuse(a, kSolveRowCount);
     if (!AllFinite(*rightSide))
-        return Refuse(a, kNotFinite);
+        return Refuse(a, kExactNotFinite);
     return true;
 }
 
@@ -550,11 +565,18 @@ TStepMatrix StepMatrixOf(const TQMatrix& m, int32_t augmentedFrom)
     return out;
 }
 
+TStepMatrix DeterminantMatrixOf(const TQMatrix& m)
+{
+    TStepMatrix out = StepMatrixOf(m);
+    out.Determinant = true;
+    return out;
+}
+
 std::string NumberWord(const fmpq_t q)
 {
     std::string text = RationalText(q);
     if (!text.empty() && text[0] == '-')
-        text.replace(0, 1, "−");
+        text.replace(0, 1, kMinus);
     return text;
 }
 
@@ -563,10 +585,13 @@ std::string FactorWord(const fmpq_t q) { return fmpq_sgn(q) < 0 ? "(" + NumberWo
 std::string Subscript(int32_t k)
 {
     static const char* const kDigits[] = {"₀", "₁", "₂", "₃", "₄", "₅", "₆", "₇", "₈", "₉"};
-    std::string out;
-    for (char d : std::to_string(k))
-        out += kDigits[d - '0'];
-    return out;
+    return DigitsOf(k, kDigits);
+}
+
+std::string Superscript(int32_t k)
+{
+    static const char* const kDigits[] = {"⁰", "¹", "²", "³", "⁴", "⁵", "⁶", "⁷", "⁸", "⁹"};
+    return DigitsOf(k, kDigits);
 }
 
 void DeterminantOf(const TQMatrix& m, fmpq_t out)
@@ -627,19 +652,19 @@ std::string RowOperationPhrase(const TRowOperation& operation, bool determinant)
     return "";
 }
 
-std::optional<TStepSolution> SolveBySteps(TStepMethod method, TMatrix& a, TMatrix* rightSide)
+std::optional<TStepSolution> SolveBySteps(TStepMethod method, TMatrix& a, TMatrix* rightSide, char decimalSeparator)
 {
     if (!Accepts(method, a, rightSide))
         return std::nullopt;
     TStepSolution solution;
     solution.Method = method;
-    solution.Title = MethodName(method) + (a.Data.Name.empty() ? "" : " — " + a.Data.Name);
+    solution.Title = kMethodNames[size_t(method)] + (a.Data.Name.empty() ? "" : " — " + a.Data.Name);
     std::vector<std::string> conversions;
     std::set<std::string> seen;
-    TQMatrix q = ReadNumbers(a, conversions, seen);
+    TQMatrix q = ReadNumbers(a, decimalSeparator, conversions, seen);
     std::optional<TQMatrix> b;
     if (IsSystem(method))
-        b.emplace(ReadNumbers(*rightSide, conversions, seen));
+        b.emplace(ReadNumbers(*rightSide, decimalSeparator, conversions, seen));
     if (!conversions.empty()) {
         std::string line = "Числа матрицы прочитаны как дроби: ";
         for (size_t k = 0; k < std::min(conversions.size(), kShownConversions); ++k)

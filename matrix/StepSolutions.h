@@ -35,11 +35,15 @@ enum class TStepMethod {
 
 // A matrix as shown in a step: fractions by rows. Columns from AugmentedFrom
 // (counted from 0) stand right of the bar of an augmented matrix; -1: no bar.
+// Determinant: the matrix stands for its determinant (a minor, Δ, a step of
+// the determinant by Gauss), so every view draws it between bars; the engine
+// alone decides it.
 struct TStepMatrix {
     int32_t Rows = 0;
     int32_t Cols = 0;
     std::vector<TFraction> Elements;   // row-major: (row r, col c) at r * Cols + c, both from 0
     int32_t AugmentedFrom = -1;
+    bool Determinant = false;
     const TFraction& At(int32_t r, int32_t c) const { return Elements[size_t(r) * Cols + c]; }
     bool operator==(const TStepMatrix&) const = default;
 };
@@ -118,4 +122,7 @@ std::string RowOperationPhrase(const TRowOperation& operation, bool determinant)
 // method does not take (above kMaxStepSize, above kMaxExpansionStepSize for
 // the expansions, not square, an infinite or NaN element, a right side of the
 // wrong size) stores its Russian message in a.ErrorText and gives nothing.
-std::optional<TStepSolution> SolveBySteps(TStepMethod method, TMatrix& a, TMatrix* rightSide = nullptr);
+// `decimalSeparator` writes the doubles of a plain matrix in the line that
+// lists their fractions, as the cells show them.
+std::optional<TStepSolution> SolveBySteps(TStepMethod method, TMatrix& a, TMatrix* rightSide = nullptr,
+                                          char decimalSeparator = ',');

@@ -13,23 +13,8 @@ namespace {
 const char* const kMinus = "−";
 const char* const kPivotColor = "#ffe08a";
 
-bool IsDeterminantMethod(TStepMethod method)
-{
-    return method == TStepMethod::DeterminantGauss || method == TStepMethod::DeterminantExpansion;
-}
-
-// Steps whose matrices stand for determinants are drawn with bars.
-bool DeterminantMatrices(const TStepSolution& solution)
-{
-    return IsDeterminantMethod(solution.Method) || solution.Method == TStepMethod::SystemCramer;
-}
-
-bool Negative(const TFraction& f) { return !f.Numerator.empty() && f.Numerator[0] == '-'; }
-
-std::string Magnitude(const std::string& numerator)
-{
-    return !numerator.empty() && numerator[0] == '-' ? numerator.substr(1) : numerator;
-}
+// amsmath's pmatrix takes this many columns unless MaxMatrixCols is raised.
+constexpr size_t kLatexMatrixCols = 10;
 
 // "−13/9" with the typographic minus.
 std::string SignedText(const TFraction& f)
@@ -86,9 +71,9 @@ std::string Spacer(const std::string& attributes = "")
 std::string HtmlNumber(const TFraction& f)
 {
     if (f.Denominator == "1")
-        return Negative(f) ? kMinus + Magnitude(f.Numerator) : f.Numerator;
+        return IsNegative(f) ? kMinus + Magnitude(f.Numerator) : f.Numerator;
     std::string out = "<table cellspacing=\"0\" cellpadding=\"0\" align=\"center\"><tr>";
-    if (Negative(f))
+    if (IsNegative(f))
         out += "<td rowspan=\"3\" valign=\"middle\" nowrap>" + std::string(kMinus) + "&nbsp;</td>";
     out += "<td align=\"center\">" + Magnitude(f.Numerator) + "</td></tr>";
     out += "<tr><td bgcolor=\"#000000\" height=\"1\" style=\"font-size:1px\"></td></tr>";
@@ -98,8 +83,9 @@ std::string HtmlNumber(const TFraction& f)
 
 // The matrix in brackets (bars for a determinant), a bar before column
 // AugmentedFrom, the pivot (from 1) on a coloured ground in bold.
-std::string HtmlMatrix(const TStepMatrix& m, int32_t pivotRow, int32_t pivotCol, bool determinant)
+std::string HtmlMatrix(const TStepMatrix& m, int32_t pivotRow, int32_t pivotCol)
 {
+    const bool determinant = m.Determinant;
     const int32_t rows = m.Rows;
     const std::string span = " rowspan=\"" + std::to_string(rows + 2) + "\"";
     std::string out = "<table cellspacing=\"0\" cellpadding=\"0\">";
@@ -131,17 +117,13 @@ std::string HtmlMatrix(const TStepMatrix& m, int32_t pivotRow, int32_t pivotCol,
 }
 
 // The matrix, and for a determinant's running factor "det = −1 ·" before it.
-std::string HtmlStepMatrix(const TStepMatrix& m, int32_t pivotRow, int32_t pivotCol, bool determinant,
+std::string HtmlStepMatrix(const TStepMatrix& m, int32_t pivotRow, int32_t pivotCol,
                            const std::optional<TFraction>& factor)
 {
     std::string out = "<table cellspacing=\"0\" cellpadding=\"2\" style=\"margin-left:16px\"><tr>";
-    if (factor) {
-        std::string prefix = "det = ";
-        if (!(factor->Numerator == "1" && factor->Denominator == "1"))
-            prefix += SignedText(*factor) + " · ";
-        out += "<td valign=\"middle\">" + HtmlEscape(prefix) + "</td>";
-    }
-    out += "<td>" + HtmlMatrix(m, pivotRow, pivotCol, determinant) + "</td></tr></table>";
+    if (factor)
+        out += "<td valign=\"middle\">" + HtmlEscape(DeterminantPrefix(*factor)) + "</td>";
+    out += "<td>" + HtmlMatrix(m, pivotRow, pivotCol) + "</td></tr></table>";
     return out;
 }
 
@@ -162,7 +144,7 @@ std::string Padded(const std::string& text, size_t width)
 }
 
 // One line per row, the columns aligned to the right, the pivot starred.
-std::vector<std::string> PlainMatrix(const TStepMatrix& m, int32_t pivotRow, int32_t pivotCol, bool determinant)
+std::vector<std::string> PlainMatrix(const TStepMatrix& m, int32_t pivotRow, int32_t pivotCol)
 {
     std::vector<std::vector<std::string>> cells(size_t(m.Rows), std::vector<std::string>(size_t(m.Cols)));
     std::vector<size_t> widths(size_t(m.Cols), 0);
@@ -174,8 +156,8 @@ std::vector<std::string> PlainMatrix(const TStepMatrix& m, int32_t pivotRow, int
             widths[size_t(c)] = std::max(widths[size_t(c)], Width(text));
             cells[size_t(r)][size_t(c)] = std::move(text);
         }
-    const std::string open = determinant ? "|" : "[";
-    const std::string close = determinant ? "|" : "]";
+    const std::string open = m.Determinant ? "|" : "[";
+    const std::string close = m.Determinant ? "|" : "]";
     std::vector<std::string> lines;
     for (int32_t r = 0; r < m.Rows; ++r) {
         std::string line = open;
@@ -285,76 +267,85 @@ std::string LatexText(std::string_view text)
     return out;
 }
 
-std::string LatexMatrix(const TStepMatrix& m, int32_t pivotRow, int32_t pivotCol, bool determinant)
+// Ready LaTeX cells by rows in parentheses (bars for a determinant): pmatrix
+// or vmatrix where amsmath takes them, an array in \left( \right) for the
+// augmented bar (before column `augmentedFrom`, from 0) or more columns.
+std::string LatexGrid(const std::vector<std::vector<std::string>>& cells, int32_t augmentedFrom, bool determinant)
 {
+    const size_t cols = cells.empty() ? 0 : cells.front().size();
+    const bool array = augmentedFrom >= 0 || cols > kLatexMatrixCols;
     std::string out;
-    if (m.AugmentedFrom >= 0) {
-        out = "\\left(\\begin{array}{" + std::string(size_t(m.AugmentedFrom), 'c') + "|"
-            + std::string(size_t(m.Cols - m.AugmentedFrom), 'c') + "}\n";
+    if (array) {
+        std::string columns(cols, 'c');
+        if (augmentedFrom >= 0)
+            columns.insert(size_t(augmentedFrom), "|");
+        out = std::string(determinant ? "\\left|" : "\\left(") + "\\begin{array}{" + columns + "}\n";
     } else {
         out = determinant ? "\\begin{vmatrix}\n" : "\\begin{pmatrix}\n";
     }
-    for (int32_t r = 0; r < m.Rows; ++r) {
-        for (int32_t c = 0; c < m.Cols; ++c) {
-            const std::string cell = FractionLatex(m.At(r, c));
-            out += (c ? " & " : "") + (r + 1 == pivotRow && c + 1 == pivotCol ? "\\boxed{" + cell + "}" : cell);
-        }
-        out += r + 1 < m.Rows ? " \\\\\n" : "\n";
+    for (size_t r = 0; r < cells.size(); ++r) {
+        for (size_t c = 0; c < cells[r].size(); ++c)
+            out += (c ? " & " : "") + cells[r][c];
+        out += r + 1 < cells.size() ? " \\\\\n" : "\n";
     }
-    if (m.AugmentedFrom >= 0)
-        out += "\\end{array}\\right)";
+    if (array)
+        out += determinant ? "\\end{array}\\right|" : "\\end{array}\\right)";
     else
         out += determinant ? "\\end{vmatrix}" : "\\end{pmatrix}";
     return out;
+}
+
+std::string LatexStepMatrix(const TStepMatrix& m, int32_t pivotRow, int32_t pivotCol)
+{
+    std::vector<std::vector<std::string>> cells(size_t(m.Rows));
+    for (int32_t r = 0; r < m.Rows; ++r)
+        for (int32_t c = 0; c < m.Cols; ++c) {
+            const std::string cell = FractionLatex(m.At(r, c));
+            cells[size_t(r)].push_back(r + 1 == pivotRow && c + 1 == pivotCol ? "\\boxed{" + cell + "}" : cell);
+        }
+    return LatexGrid(cells, m.AugmentedFrom, m.Determinant);
 }
 
 } // namespace
 
 std::string StepSolutionHtml(const TStepSolution& solution)
 {
-    const bool bars = DeterminantMatrices(solution);
     std::string out = "<html><head><meta charset=\"utf-8\"><title>" + HtmlEscape(solution.Title)
         + "</title></head><body>\n<h3>" + HtmlEscape(solution.Title) + "</h3>\n";
     for (const auto& line : solution.Preamble)
         out += "<p>" + HtmlEscape(line) + "</p>\n";
-    out += "<p>Исходная матрица:</p>\n" + HtmlStepMatrix(solution.Start, 0, 0, bars, std::nullopt) + "\n";
+    out += "<p>Исходная матрица:</p>\n" + HtmlStepMatrix(solution.Start, 0, 0, std::nullopt) + "\n";
     int32_t number = 0;
     for (const auto& step : solution.Steps) {
         out += "<p><b>" + std::to_string(++number) + ".</b> " + HtmlEscape(step.Phrase) + "</p>\n";
         if (step.Matrix)
-            out += HtmlStepMatrix(*step.Matrix, step.PivotRow, step.PivotCol, bars, step.Factor) + "\n";
+            out += HtmlStepMatrix(*step.Matrix, step.PivotRow, step.PivotCol, step.Factor) + "\n";
     }
     out += "<p></p><table border=\"1\" cellspacing=\"0\" cellpadding=\"10\" style=\"border-style:solid; "
            "border-color:#404040\"><tr><td>\n<p><b>Ответ.</b></p>\n";
     for (const auto& line : solution.AnswerLines)
         out += "<p>" + HtmlEscape(line) + "</p>\n";
     if (solution.AnswerMatrix)
-        out += HtmlMatrix(*solution.AnswerMatrix, 0, 0, false) + "\n";
+        out += HtmlMatrix(*solution.AnswerMatrix, 0, 0) + "\n";
     out += "</td></tr></table>\n</body></html>\n";
     return out;
 }
 
 std::string StepSolutionPlainText(const TStepSolution& solution)
 {
-    const bool bars = DeterminantMatrices(solution);
     std::string out = solution.Title + "\n\n";
     for (const auto& line : solution.Preamble)
         out += line + "\n";
     out += "\nИсходная матрица:\n";
-    for (const auto& line : PlainMatrix(solution.Start, 0, 0, bars))
+    for (const auto& line : PlainMatrix(solution.Start, 0, 0))
         out += "    " + line + "\n";
     int32_t number = 0;
     for (const auto& step : solution.Steps) {
         out += "\n" + std::to_string(++number) + ". " + step.Phrase + "\n";
         if (!step.Matrix)
             continue;
-        std::string prefix;
-        if (step.Factor) {
-            prefix = "det = ";
-            if (!(step.Factor->Numerator == "1" && step.Factor->Denominator == "1"))
-                prefix += SignedText(*step.Factor) + " · ";
-        }
-        const auto lines = PlainMatrix(*step.Matrix, step.PivotRow, step.PivotCol, bars);
+        const std::string prefix = step.Factor ? DeterminantPrefix(*step.Factor) : "";
+        const auto lines = PlainMatrix(*step.Matrix, step.PivotRow, step.PivotCol);
         const size_t middle = lines.size() / 2;
         for (size_t k = 0; k < lines.size(); ++k)
             out += "    " + (k == middle ? prefix : std::string(Width(prefix), ' ')) + lines[k] + "\n";
@@ -363,30 +354,26 @@ std::string StepSolutionPlainText(const TStepSolution& solution)
     for (const auto& line : solution.AnswerLines)
         out += "    " + line + "\n";
     if (solution.AnswerMatrix)
-        for (const auto& line : PlainMatrix(*solution.AnswerMatrix, 0, 0, false))
+        for (const auto& line : PlainMatrix(*solution.AnswerMatrix, 0, 0))
             out += "    " + line + "\n";
     return out;
 }
 
 std::string StepSolutionLatex(const TStepSolution& solution)
 {
-    const bool bars = DeterminantMatrices(solution);
     std::string out = "% Пакеты: amsmath; для русского текста babel с языком russian (или XeLaTeX).\n";
     out += "\\section*{" + LatexText(solution.Title) + "}\n\n";
     for (const auto& line : solution.Preamble)
         out += LatexText(line) + "\n\n";
-    out += "Исходная матрица:\n\\[\n" + LatexMatrix(solution.Start, 0, 0, bars) + "\n\\]\n\n";
+    out += "Исходная матрица:\n\\[\n" + LatexStepMatrix(solution.Start, 0, 0) + "\n\\]\n\n";
     int32_t number = 0;
     for (const auto& step : solution.Steps) {
         out += "\\textbf{" + std::to_string(++number) + ".} " + LatexText(step.Phrase) + "\n";
         if (step.Matrix) {
             out += "\\[\n";
-            if (step.Factor) {
-                out += "\\det = ";
-                if (!(step.Factor->Numerator == "1" && step.Factor->Denominator == "1"))
-                    out += FractionLatex(*step.Factor) + " \\cdot ";
-            }
-            out += LatexMatrix(*step.Matrix, step.PivotRow, step.PivotCol, bars) + "\n\\]\n";
+            if (step.Factor)
+                out += DeterminantPrefix(*step.Factor, true);
+            out += LatexStepMatrix(*step.Matrix, step.PivotRow, step.PivotCol) + "\n\\]\n";
         }
         out += "\n";
     }
@@ -394,22 +381,37 @@ std::string StepSolutionLatex(const TStepSolution& solution)
     for (const auto& line : solution.AnswerLines)
         out += "\\par " + LatexText(line) + "\n";
     if (solution.AnswerMatrix)
-        out += "\\[\n" + LatexMatrix(*solution.AnswerMatrix, 0, 0, false) + "\n\\]\n";
+        out += "\\[\n" + LatexStepMatrix(*solution.AnswerMatrix, 0, 0) + "\n\\]\n";
     out += "}}\n";
     return out;
 }
 
+std::string DeterminantPrefix(const TFraction& factor, bool latex)
+{
+    std::string out = latex ? "\\det = " : "det = ";
+    if (factor == TFraction{"1", "1"})
+        return out;
+    return out + (latex ? FractionLatex(factor) + " \\cdot " : SignedText(factor) + " · ");
+}
+
+bool IsNegative(const TFraction& f) { return !f.Numerator.empty() && f.Numerator[0] == '-'; }
+
+std::string Magnitude(const std::string& numerator)
+{
+    return !numerator.empty() && numerator[0] == '-' ? numerator.substr(1) : numerator;
+}
+
 std::string FractionLatex(const TFraction& value)
 {
-    const std::string sign = Negative(value) ? "-" : "";
+    const std::string sign = IsNegative(value) ? "-" : "";
     if (value.Denominator == "1")
         return sign + Magnitude(value.Numerator);
     return sign + "\\frac{" + Magnitude(value.Numerator) + "}{" + value.Denominator + "}";
 }
 
-std::string LatexPmatrix(const std::vector<std::vector<std::string>>& rows)
+std::string LatexMatrix(const std::vector<std::vector<std::string>>& rows)
 {
-    std::string out = "\\begin{pmatrix}\n";
+    std::vector<std::vector<std::string>> cells(rows.size());
     for (size_t r = 0; r < rows.size(); ++r) {
         for (size_t c = 0; c < rows[r].size(); ++c) {
             std::string text = rows[r][c];
@@ -426,10 +428,8 @@ std::string LatexPmatrix(const std::vector<std::vector<std::string>>& rows)
                         cell += LatexEscapeChar(ch);
                 }
             }
-            out += (c ? " & " : "") + cell;
+            cells[r].push_back(std::move(cell));
         }
-        out += r + 1 < rows.size() ? " \\\\\n" : "\n";
     }
-    out += "\\end{pmatrix}";
-    return out;
+    return LatexGrid(cells, -1, false);
 }

@@ -126,6 +126,44 @@ bool RowMethod(TStepMethod method)
         || method == TStepMethod::ReducedEchelon;
 }
 
+// The pivot rule, worked out apart from the engine: in column `col` at or
+// below row `from`, the first row holding 1 or -1, else the first nonzero
+// one; -1 when there is none.
+slong RulePivot(TQ& w, slong col, slong from)
+{
+    slong first = -1;
+    for (slong r = from; r < fmpq_mat_nrows(w.M); ++r) {
+        if (fmpq_is_zero(w.At(r, col)))
+            continue;
+        if (fmpq_equal_si(w.At(r, col), 1) || fmpq_equal_si(w.At(r, col), -1))
+            return r;
+        if (first < 0)
+            first = r;
+    }
+    return first;
+}
+
+// The LaTeX matrices that would not compile with amsmath alone: a pmatrix or
+// vmatrix of more than its 10 columns, an array with a row of other than its
+// declared columns.
+QStringList LatexMatrixFaults(const QString& latex)
+{
+    static const QRegularExpression environment(R"(\\begin\{(pmatrix|vmatrix|array)\}(?:\{([c|]*)\})?\n(.*?)\n\\end\{\1\})",
+                                                QRegularExpression::DotMatchesEverythingOption);
+    QStringList faults;
+    for (auto it = environment.globalMatch(latex); it.hasNext();) {
+        const QRegularExpressionMatch match = it.next();
+        const bool array = match.captured(1) == "array";
+        const qsizetype columns = array ? match.captured(2).count('c') : 10;
+        for (const QString& row : match.captured(3).split(" \\\\\n")) {
+            const qsizetype cells = row.count(" & ") + 1;
+            if (array ? cells != columns : cells > columns)
+                faults << match.captured(0);
+        }
+    }
+    return faults;
+}
+
 // A * x for the columns of x, compared with b column by column.
 bool Solves(TQ& a, TQ& x, slong xColumn, TQ* b)
 {
@@ -151,11 +189,17 @@ class TstStepSolutions : public QObject {
 private slots:
     void replay_data();
     void replay();
+    void bars_data();
+    void bars();
     void phrases_data();
     void phrases();
     void conversionLine_data();
     void conversionLine();
     void textbookSystem();
+    void headings_data();
+    void headings();
+    void latexMatrix_data();
+    void latexMatrix();
     void latex();
     void namesEscaped();
     void refusals_data();
@@ -193,6 +237,15 @@ void TstStepSolutions::replay_data()
     QTest::newRow("inverse Gauss-Jordan hilbert 10") << M::InverseGaussJordan << hilbert << true << "" << O::None;
     QTest::newRow("det Gauss pivot -1 below") << M::DeterminantGauss << "3 1 2; 5 -1 0; 2 4 1" << true << ""
                                               << O::None;
+    // Where the pivot rule decides: a −1 below a nonzero first entry (taken
+    // before the 1 under it), and no ±1 at all (the first nonzero, below a 0).
+    for (M method : {M::DeterminantGauss, M::InverseGaussJordan, M::SystemGauss, M::RankGauss, M::ReducedEchelon}) {
+        const QByteArray prefix = QByteArray::number(int(method)) + " ";
+        const QString b = method == M::SystemGauss ? "1; 2; 3" : "";
+        const O outcome = method == M::SystemGauss ? O::Unique : O::None;
+        QTest::newRow(prefix + "pivot rule: -1 below") << method << "3 1 2; -1 2 0; 1 4 1" << true << b << outcome;
+        QTest::newRow(prefix + "pivot rule: no 1") << method << "0 2 3; 4 1 5; 2 3 1" << true << b << outcome;
+    }
 
     QTest::newRow("Gauss textbook 3x3") << M::SystemGauss << "2 1 -1; -3 -1 2; -2 1 2" << true << "8; -11; -3"
                                         << O::Unique;
@@ -250,6 +303,7 @@ void TstStepSolutions::replay()
 
     // The replay: each row operation redone on the matrix before it.
     const bool determinant = method == TStepMethod::DeterminantGauss;
+    QVERIFY(!solution->Start.Determinant);
     const int32_t rows = solution->Start.Rows;
     const int32_t cols = solution->Start.Cols;
     TQ w(rows, cols);
@@ -258,6 +312,8 @@ void TstStepSolutions::replay()
     fmpq_init(factor);
     fmpq_init(k);
     fmpq_one(factor);
+    int32_t markedRow = 0;
+    int32_t markedCol = 0;
     for (const TStep& step : solution->Steps) {
         const TRowOperation& op = step.Operation;
         if (op.Kind == TRowOperationKind::None) {
@@ -268,6 +324,19 @@ void TstStepSolutions::replay()
         QVERIFY(RowMethod(method));
         QVERIFY(op.Target >= 1 && op.Target <= rows);
         QCOMPARE(Q(step.Phrase), Q(RowOperationPhrase(op, determinant)));
+        // A step that marks a new pivot: the row it stands in came by the
+        // rule from the matrix before, brought up by the step if a swap.
+        const bool newPivot = step.PivotRow > 0 && (step.PivotRow != markedRow || step.PivotCol != markedCol);
+        if (op.Kind == TRowOperationKind::Swap)
+            QVERIFY2(newPivot && (op.Target == step.PivotRow || op.Source == step.PivotRow), step.Phrase.c_str());
+        if (newPivot) {
+            const int32_t taken = op.Kind != TRowOperationKind::Swap ? step.PivotRow
+                : op.Target == step.PivotRow                         ? op.Source
+                                                                     : op.Target;
+            QCOMPARE(taken - 1, int32_t(RulePivot(w, step.PivotCol - 1, step.PivotRow - 1)));
+        }
+        markedRow = step.PivotRow;
+        markedCol = step.PivotCol;
         const slong t = op.Target - 1;
         const slong s = op.Source - 1;
         if (op.Kind == TRowOperationKind::Swap) {
@@ -290,6 +359,7 @@ void TstStepSolutions::replay()
         QVERIFY2(step.Matrix, step.Phrase.c_str());
         QCOMPARE(Text(*step.Matrix), Text(w));
         QCOMPARE(step.Matrix->AugmentedFrom, solution->Start.AugmentedFrom);
+        QCOMPARE(step.Matrix->Determinant, determinant);
         if (determinant) {
             QVERIFY(step.Factor);
             QCOMPARE(Q(FractionText(*step.Factor)), Q(FractionText(FractionOf(factor))));
@@ -397,7 +467,69 @@ void TstStepSolutions::replay()
     for (const auto& line : solution->AnswerLines)
         QVERIFY2(plain.find(line) != std::string::npos, line.c_str());
     QVERIFY(html.find("</html>") != std::string::npos);
-    QVERIFY(!StepSolutionLatex(*solution).empty());
+    const QString latex = Q(StepSolutionLatex(*solution));
+    QVERIFY(latex.contains("\\end{"));
+    const QStringList faults = LatexMatrixFaults(latex);
+    QVERIFY2(faults.isEmpty(), qPrintable(faults.join("\n\n")));
+}
+
+// Which matrices stand for determinants, drawn between bars: D for a step's
+// matrix that does, M for one that does not, in the order of the steps.
+void TstStepSolutions::bars_data()
+{
+    QTest::addColumn<TStepMethod>("method");
+    QTest::addColumn<QString>("rightSide");
+    QTest::addColumn<QString>("pattern");
+    using M = TStepMethod;
+    QTest::newRow("det Gauss: every step det = f · |…|") << M::DeterminantGauss << "" << "D+";
+    QTest::newRow("det expansion: the matrix and its minors") << M::DeterminantExpansion << "" << "D+";
+    // det A, the nine minors, then the cofactor and adjugate matrices.
+    QTest::newRow("adjugate: det and minors, then matrices") << M::InverseAdjugate << "" << "D{10}MM";
+    // Δ, then Δ₁, Δ₂, Δ₃.
+    QTest::newRow("Cramer: Δ and every Δᵢ") << M::SystemCramer << "1; 2; 3" << "D{4}";
+    QTest::newRow("Gauss-Jordan: matrices") << M::InverseGaussJordan << "" << "M+";
+    QTest::newRow("system by Gauss: matrices") << M::SystemGauss << "1; 2; 3" << "M+";
+    QTest::newRow("rank: matrices") << M::RankGauss << "" << "M+";
+    QTest::newRow("echelon: matrices") << M::ReducedEchelon << "" << "M+";
+}
+
+void TstStepSolutions::bars()
+{
+    QFETCH(TStepMethod, method);
+    QFETCH(QString, rightSide);
+    QFETCH(QString, pattern);
+    TMatrix a = ExactByRows("2 -1 0; 1 3 1; 0 1 4");
+    TMatrix b = rightSide.isEmpty() ? TMatrix() : ExactByRows(rightSide.toStdString());
+    const auto solution = SolveBySteps(method, a, rightSide.isEmpty() ? nullptr : &b);
+    QVERIFY(solution);
+    std::vector<const TStepMatrix*> matrices = {&solution->Start};
+    QString kinds;
+    for (const TStep& step : solution->Steps)
+        if (step.Matrix) {
+            matrices.push_back(&*step.Matrix);
+            kinds += QLatin1Char(step.Matrix->Determinant ? 'D' : 'M');
+        }
+    QVERIFY2(QRegularExpression(QRegularExpression::anchoredPattern(pattern)).match(kinds).hasMatch(),
+             qPrintable(kinds));
+    // The original matrix and the answer are matrices.
+    QVERIFY(!solution->Start.Determinant);
+    if (solution->AnswerMatrix) {
+        QVERIFY(!solution->AnswerMatrix->Determinant);
+        matrices.push_back(&*solution->AnswerMatrix);
+    }
+    // Each text draws what the flag says: bars in LaTeX, and on every row of
+    // the plain text.
+    int bars = 0;
+    int barRows = 0;
+    for (const TStepMatrix* m : matrices) {
+        bars += m->Determinant;
+        barRows += m->Determinant ? m->Rows : 0;
+    }
+    const QString latex = Q(StepSolutionLatex(*solution));
+    QCOMPARE(int(latex.count("\\begin{vmatrix}") + latex.count("\\left|")), bars);
+    QCOMPARE(int(latex.count("\\begin{pmatrix}") + latex.count("\\left(")), int(matrices.size()) - bars);
+    const QStringList plain = Q(StepSolutionPlainText(*solution)).split('\n');
+    QCOMPARE(int(plain.filter(QRegularExpression("  \\|$")).size()), barRows);
 }
 
 void TstStepSolutions::phrases_data()
@@ -446,23 +578,27 @@ void TstStepSolutions::conversionLine_data()
 {
     QTest::addColumn<QString>("matrix");
     QTest::addColumn<bool>("exact");
+    QTest::addColumn<char>("separator");
     QTest::addColumn<QString>("firstLine");
-    QTest::newRow("decimals") << "0.1 0.25; 1/3 2" << false
+    QTest::newRow("decimals") << "0.1 0.25; 1/3 2" << false << ','
                               << "Числа матрицы прочитаны как дроби: 0,1 → 1/10, 0,25 → 1/4, 0,333333333333333 → 1/3";
-    QTest::newRow("more than three") << "0.1 0.2; -0.5 0.75" << false
-                                     << "Числа матрицы прочитаны как дроби: 0,1 → 1/10, 0,2 → 1/5, -0,5 → −1/2 …";
+    QTest::newRow("decimals, period") << "0.1 0.25; 1/3 2" << false << '.'
+                                      << "Числа матрицы прочитаны как дроби: 0.1 → 1/10, 0.25 → 1/4, 0.333333333333333 → 1/3";
+    QTest::newRow("more than three") << "0.1 0.2; -0.5 0.75" << false << ','
+                                     << "Числа матрицы прочитаны как дроби: 0,1 → 1/10, 0,2 → 1/5, −0,5 → −1/2 …";
     // Whole numbers and exact tiles lose nothing: no such line.
-    QTest::newRow("whole numbers") << "1 2; 3 4" << false << "";
-    QTest::newRow("exact tile") << "1/10 1/4; 1/3 2" << true << "";
+    QTest::newRow("whole numbers") << "1 2; 3 4" << false << ',' << "";
+    QTest::newRow("exact tile") << "1/10 1/4; 1/3 2" << true << ',' << "";
 }
 
 void TstStepSolutions::conversionLine()
 {
     QFETCH(QString, matrix);
     QFETCH(bool, exact);
+    QFETCH(char, separator);
     QFETCH(QString, firstLine);
     TMatrix a = Make(matrix, exact);
-    const auto solution = SolveBySteps(TStepMethod::DeterminantGauss, a);
+    const auto solution = SolveBySteps(TStepMethod::DeterminantGauss, a, nullptr, separator);
     QVERIFY(solution && !solution->Preamble.empty());
     const QString first = Q(solution->Preamble.front());
     if (firstLine.isEmpty())
@@ -492,10 +628,69 @@ void TstStepSolutions::textbookSystem()
     }
 }
 
+// A tile's shown numbers in LaTeX: a pmatrix up to amsmath's 10 columns, an
+// array beyond them.
+// The system's two headings stand over steps only: none over a pass that
+// does nothing.
+void TstStepSolutions::headings_data()
+{
+    QTest::addColumn<QString>("matrix");
+    QTest::addColumn<QStringList>("headings");
+    QTest::newRow("both passes") << "2 1; 1 3" << QStringList{"Прямой ход.", "Обратный ход."};
+    QTest::newRow("already triangular") << "1 2; 0 1" << QStringList{"Обратный ход."};
+    QTest::newRow("identity") << "1 0; 0 1" << QStringList{};
+}
+
+void TstStepSolutions::headings()
+{
+    QFETCH(QString, matrix);
+    QFETCH(QStringList, headings);
+    TMatrix a = ExactByRows(matrix.toStdString());
+    TMatrix b = ExactByRows("3; 4");
+    const auto solution = SolveBySteps(TStepMethod::SystemGauss, a, &b);
+    QVERIFY(solution);
+    QStringList found;
+    for (const TStep& step : solution->Steps)
+        if (step.Phrase.ends_with(" ход."))
+            found << Q(step.Phrase);
+    QCOMPARE(found, headings);
+}
+
+void TstStepSolutions::latexMatrix_data()
+{
+    QTest::addColumn<QStringList>("rows");   // cells by " "
+    QTest::addColumn<QString>("latex");
+    QTest::newRow("fractions and a decimal")
+        << QStringList{"1/2 −13/9", "0 0,25"}
+        << "\\begin{pmatrix}\n\\frac{1}{2} & -\\frac{13}{9} \\\\\n0 & 0{,}25\n\\end{pmatrix}";
+    QStringList ten, eleven;
+    for (int k = 1; k <= 11; ++k)
+        (k <= 10 ? ten : eleven) << QString::number(k);
+    eleven = ten + eleven;
+    QTest::newRow("10 columns") << QStringList{ten.join(' '), ten.join(' ')}
+                                << "\\begin{pmatrix}\n" + ten.join(" & ") + " \\\\\n" + ten.join(" & ")
+            + "\n\\end{pmatrix}";
+    QTest::newRow("11 columns") << QStringList{eleven.join(' '), eleven.join(' ')}
+                                << "\\left(\\begin{array}{" + QString(11, 'c') + "}\n" + eleven.join(" & ")
+            + " \\\\\n" + eleven.join(" & ") + "\n\\end{array}\\right)";
+}
+
+void TstStepSolutions::latexMatrix()
+{
+    QFETCH(QStringList, rows);
+    QFETCH(QString, latex);
+    std::vector<std::vector<std::string>> cells;
+    for (const QString& row : rows) {
+        cells.emplace_back();
+        for (const QString& cell : row.split(' '))
+            cells.back().push_back(cell.toStdString());
+    }
+    QCOMPARE(Q(LatexMatrix(cells)), latex);
+    QVERIFY(LatexMatrixFaults(latex).isEmpty());
+}
+
 void TstStepSolutions::latex()
 {
-    QCOMPARE(Q(LatexPmatrix({{"1/2", "−13/9"}, {"0", "0,25"}})),
-             QString("\\begin{pmatrix}\n\\frac{1}{2} & -\\frac{13}{9} \\\\\n0 & 0{,}25\n\\end{pmatrix}"));
     QCOMPARE(Q(FractionLatex({"-13", "9"})), QString("-\\frac{13}{9}"));
     QCOMPARE(Q(FractionLatex({"5", "1"})), QString("5"));
     // The answer of a 2 x 2 fraction matrix's inverse, as pmatrix of \frac.
@@ -507,7 +702,7 @@ void TstStepSolutions::latex()
         for (int32_t c = 0; c < 2; ++c)
             cells[size_t(r)].push_back(FractionText(solution->AnswerMatrix->At(r, c)));
     const std::string latex = StepSolutionLatex(*solution);
-    QVERIFY2(latex.find(LatexPmatrix(cells)) != std::string::npos, latex.c_str());
+    QVERIFY2(latex.find(LatexMatrix(cells)) != std::string::npos, latex.c_str());
     QVERIFY(latex.find("\\left(\\begin{array}{cc|cc}") != std::string::npos);
     QVERIFY(latex.find("Разделим строку 1 на $\\frac") == std::string::npos);
 }
@@ -538,16 +733,22 @@ void TstStepSolutions::refusals_data()
     QTest::addColumn<double>("corner");
     QTest::addColumn<QString>("message");
     using M = TStepMethod;
-    const QString tooLarge = "Пошаговое решение строится для матриц не больше 10 × 10.";
-    const QString expansion = "Решение с разложением по строке, алгебраическими дополнениями или по Крамеру "
-                              "расписывается для матриц не больше 4 × 4.";
+    const QString tooLarge = QString("Пошаговое решение строится для матриц не больше %1 × %1.").arg(kMaxStepSize);
+    const QString expansion = QString("Решение с разложением по строке, алгебраическими дополнениями или по Крамеру "
+                                      "расписывается для матриц не больше %1 × %1.")
+                                  .arg(kMaxExpansionStepSize);
     const double one = 1.0;
-    QTest::newRow("det 11x11") << M::DeterminantGauss << 11 << 11 << 0 << 0 << one << tooLarge;
-    QTest::newRow("rank 3x11") << M::RankGauss << 3 << 11 << 0 << 0 << one << tooLarge;
-    QTest::newRow("system 11x3") << M::SystemGauss << 11 << 3 << 11 << 1 << one << tooLarge;
-    QTest::newRow("expansion 5x5") << M::DeterminantExpansion << 5 << 5 << 0 << 0 << one << expansion;
-    QTest::newRow("adjugate 5x5") << M::InverseAdjugate << 5 << 5 << 0 << 0 << one << expansion;
-    QTest::newRow("Cramer 5x5") << M::SystemCramer << 5 << 5 << 5 << 1 << one << expansion;
+    const int over = kMaxStepSize + 1;
+    const int expansionOver = kMaxExpansionStepSize + 1;
+    QTest::newRow("det above the limit") << M::DeterminantGauss << over << over << 0 << 0 << one << tooLarge;
+    QTest::newRow("rank, columns above") << M::RankGauss << 3 << over << 0 << 0 << one << tooLarge;
+    QTest::newRow("system, rows above") << M::SystemGauss << over << 3 << over << 1 << one << tooLarge;
+    QTest::newRow("expansion above its limit") << M::DeterminantExpansion << expansionOver << expansionOver << 0 << 0
+                                               << one << expansion;
+    QTest::newRow("adjugate above its limit") << M::InverseAdjugate << expansionOver << expansionOver << 0 << 0 << one
+                                              << expansion;
+    QTest::newRow("Cramer above its limit") << M::SystemCramer << expansionOver << expansionOver << expansionOver << 1
+                                            << one << expansion;
     QTest::newRow("not square") << M::InverseGaussJordan << 2 << 3 << 0 << 0 << one
                                 << "Этот метод применяется только к квадратным матрицам!";
     QTest::newRow("infinity") << M::ReducedEchelon << 2 << 2 << 0 << 0 << std::numeric_limits<double>::infinity()

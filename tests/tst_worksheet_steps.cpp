@@ -2,7 +2,7 @@
 // its own with the solution and its framed answer, the systems pick their
 // right-hand side, refusals come as a box and open nothing, and the window's
 // copy, PDF and print give the solution away. "Копировать как LaTeX" puts a
-// tile's shown numbers in a pmatrix. The solutions themselves (every step
+// tile's shown numbers in a pmatrix, or an array when it is too wide for one. The solutions themselves (every step
 // replayed, every answer against the exact commands) are the engine's test,
 // tst_step_solutions; expected answers here are worked by hand.
 
@@ -305,6 +305,31 @@ private slots:
         QVERIFY2(text.contains(QStringLiteral("det = 5")), qPrintable(text));
     }
 
+    // The line that lists a plain tile's numbers as fractions writes them
+    // with the separator the cells use.
+    void conversionSeparator_data()
+    {
+        QTest::addColumn<bool>("comma");
+        QTest::addColumn<QString>("line");
+        QTest::newRow("comma") << true << "0,5 → 1/2, −0,25 → −1/4";
+        QTest::newRow("period") << false << "0.5 → 1/2, −0.25 → −1/4";
+    }
+    void conversionSeparator()
+    {
+        QFETCH(bool, comma);
+        QFETCH(QString, line);
+        if (!comma)
+            QLocale::setDefault(QLocale::c());
+        AddTile(QStringLiteral("A"), QStringLiteral("1/2 -1/4; 1 1"), false);
+        f.Trigger("StepsDeterminantGauss");
+        TWorksheetFixture::UseRussianNumbers();
+        const QList<TStepWindow*> windows = Windows();
+        QCOMPARE(windows.size(), 1);
+        QVERIFY(!windows.first()->Solution().Preamble.empty());
+        const QString first = QString::fromStdString(windows.first()->Solution().Preamble.front());
+        QVERIFY2(first.endsWith(line), qPrintable(first));
+    }
+
     // A solution window goes when it is closed, and with its worksheet.
     void windowLifetime()
     {
@@ -340,6 +365,13 @@ private slots:
                                          << "\\begin{pmatrix}\n0{,}333 & -2{,}5 \\\\\n0{,}125 & 2\n\\end{pmatrix}";
         QTest::newRow("plain, 6 digits") << "1/3 -5/2; 1/8 2" << false << 6
                                          << "\\begin{pmatrix}\n0{,}333333 & -2{,}5 \\\\\n0{,}125 & 2\n\\end{pmatrix}";
+        // Wider than a pmatrix takes: an array.
+        QStringList wide;
+        for (int k = 1; k <= 11; ++k)
+            wide << QString::number(k);
+        QTest::newRow("11 columns") << wide.join(' ') << true << 3
+                                    << "\\left(\\begin{array}{ccccccccccc}\n" + wide.join(" & ")
+                + "\n\\end{array}\\right)";
     }
     void copyLatex()
     {

@@ -205,7 +205,7 @@ void TForm1::CopyLatexClick()
             for (int col = 0; col < matrix->Data.ColCount; ++col)
                 rows[size_t(row)].push_back(ElementText(*matrix, col, row).toStdString());
         }
-        latex = QByteArray::fromStdString(LatexPmatrix(rows));
+        latex = QByteArray::fromStdString(LatexMatrix(rows));
     }
     auto data = std::make_unique<QMimeData>();
     data->setData(kPlainText, latex);

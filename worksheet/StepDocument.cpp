@@ -15,6 +15,8 @@
 #include <optional>
 #include <vector>
 
+#include "StepTexts.h"
+
 namespace {
 
 constexpr int kMatrixObject = QTextFormat::UserObject + 1;
@@ -27,7 +29,6 @@ struct TShownMatrix {
     const TStepMatrix* Matrix;
     int PivotRow = 0;   // from 1; 0: none
     int PivotCol = 0;
-    bool Bars = false;  // a determinant: bars, not brackets
 };
 
 // Where a matrix's parts go, in the units of the device it is measured for.
@@ -36,11 +37,7 @@ struct TGeometry {
     qreal Width = 0, Height = 0, Bracket = 0, BarGap = 0, Line = 1;
 };
 
-QString Magnitude(const std::string& numerator)
-{
-    return QString::fromStdString(numerator[0] == '-' ? numerator.substr(1) : numerator);
-}
-bool Negative(const TFraction& f) { return !f.Numerator.empty() && f.Numerator[0] == '-'; }
+QString Text(const std::string& utf8) { return QString::fromStdString(utf8); }
 bool Whole(const TFraction& f) { return f.Denominator == "1"; }
 
 // The matrices of a solution, painted by the document's layout.
@@ -89,7 +86,7 @@ public:
                                   g.RowHeight[size_t(r)]));
         // Brackets (or a determinant's bars) and the augmented matrix's bar.
         const qreal top = g.Line, bottom = g.Height - g.Line, w = g.Bracket;
-        if (shown.Bars) {
+        if (m.Determinant) {
             painter->drawLine(QPointF(w / 2, top), QPointF(w / 2, bottom));
             painter->drawLine(QPointF(g.Width - w / 2, top), QPointF(g.Width - w / 2, bottom));
         } else {
@@ -119,10 +116,10 @@ private:
     static QSizeF NumberSize(const QFontMetricsF& metrics, const TFraction& f)
     {
         const qreal line = metrics.height();
-        const qreal sign = Negative(f) ? metrics.horizontalAdvance(kMinus) : 0;
+        const qreal sign = IsNegative(f) ? metrics.horizontalAdvance(kMinus) : 0;
         if (Whole(f))
-            return {sign + metrics.horizontalAdvance(Magnitude(f.Numerator)), line};
-        const qreal bar = std::max(metrics.horizontalAdvance(Magnitude(f.Numerator)),
+            return {sign + metrics.horizontalAdvance(Text(Magnitude(f.Numerator))), line};
+        const qreal bar = std::max(metrics.horizontalAdvance(Text(Magnitude(f.Numerator))),
                                    metrics.horizontalAdvance(QString::fromStdString(f.Denominator)));
         return {sign + bar + metrics.averageCharWidth() / 2, 2 * line + line / 4};
     }
@@ -133,11 +130,11 @@ private:
         qreal x = cell.center().x() - size.width() / 2;
         const qreal axis = cell.center().y();
         const qreal textMiddle = (metrics.ascent() - metrics.descent()) / 2;   // baseline below the axis
-        if (Negative(f)) {
+        if (IsNegative(f)) {
             painter.drawText(QPointF(x, axis + textMiddle), kMinus);
             x += metrics.horizontalAdvance(kMinus);
         }
-        const QString numerator = Magnitude(f.Numerator);
+        const QString numerator = Text(Magnitude(f.Numerator));
         if (Whole(f)) {
             painter.drawText(QPointF(x, axis + textMiddle), numerator);
             return;
@@ -206,22 +203,6 @@ private:
     const QPaintDevice* cachedDevice_ = nullptr;
     QFont cachedFont_;
 };
-
-// Whether the solution's matrices stand for determinants (bars, not brackets).
-bool DeterminantMatrices(const TStepSolution& solution)
-{
-    return solution.Method == TStepMethod::DeterminantGauss || solution.Method == TStepMethod::DeterminantExpansion;
-}
-
-QString Text(const std::string& utf8) { return QString::fromStdString(utf8); }
-
-QString FactorText(const TFraction& f)
-{
-    QString text = Text(FractionText(f));
-    if (text.startsWith(u'-'))
-        text.replace(0, 1, kMinus);
-    return text;
-}
 
 class TWriter {
 public:
@@ -309,34 +290,28 @@ std::unique_ptr<QTextDocument> StepDocument(std::shared_ptr<const TStepSolution>
     document->setDocumentMargin(12);
     auto* objects = new TMatrixObjects(solution, document.get());
     document->documentLayout()->registerHandler(kMatrixObject, objects);
-    const bool bars = DeterminantMatrices(*solution);
 
     TWriter out(*document, *objects);
     out.Paragraph(Text(solution->Title), true, 1.25, 0);
     for (const std::string& line : solution->Preamble)
         out.Paragraph(Text(line));
     out.Paragraph(QStringLiteral("Исходная матрица:"));
-    out.Matrix({&solution->Start, 0, 0, bars});
+    out.Matrix({&solution->Start, 0, 0});
     int number = 0;
     for (const TStep& step : solution->Steps) {
         out.Step(++number, Text(step.Phrase));
         if (!step.Matrix)
             continue;
         // The running factor of the determinant: det = f · |…|.
-        QString prefix;
-        if (step.Factor)
-            prefix = QStringLiteral("det = ")
-                + (step.Factor->Numerator == "1" && step.Factor->Denominator == "1"
-                       ? QString()
-                       : FactorText(*step.Factor) + QStringLiteral(" · "));
-        out.Matrix({&*step.Matrix, step.PivotRow, step.PivotCol, bars}, prefix);
+        out.Matrix({&*step.Matrix, step.PivotRow, step.PivotCol},
+                   step.Factor ? Text(DeterminantPrefix(*step.Factor)) : QString());
     }
     out.BeginFrame();
     out.Paragraph(QStringLiteral("Ответ."), true, 1.0, 0);
     for (const std::string& line : solution->AnswerLines)
         out.Paragraph(Text(line));
     if (solution->AnswerMatrix)
-        out.Matrix({&*solution->AnswerMatrix, 0, 0, false});
+        out.Matrix({&*solution->AnswerMatrix, 0, 0});
     out.EndFrame();
     return document;
 }

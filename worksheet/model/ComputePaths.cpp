@@ -196,9 +196,11 @@ std::optional<TStepSolution> StepSolutionOf(TSheetContext& context, int index, c
             return std::nullopt;
         rightSide = std::make_shared<TMatrix>(*picked);
     }
-    auto solution = Computed(context.Platform, command, matrix, [method = row.Method, rightSide](TMatrix& m) {
-        return SolveBySteps(method, m, rightSide.get());
-    });
+    // The cells' separator, read on the window's thread: the solution is worked out off it.
+    auto solution = Computed(context.Platform, command, matrix,
+                             [method = row.Method, rightSide, separator = DecimalSeparator()](TMatrix& m) {
+                                 return SolveBySteps(method, m, rightSide.get(), separator);
+                             });
     if (!solution)
         return std::nullopt;
     return std::move(*solution);
