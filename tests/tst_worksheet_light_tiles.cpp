@@ -112,6 +112,50 @@ private slots:
         QVERIFY(b->ShownGrid());
     }
 
+    // A click on another tile while a cell editor is open keeps the edit: the
+    // box says so and the focus goes back, whether that tile is light or has
+    // its grid.
+    void clickElsewhereKeepsAnOpenCellEditor_data()
+    {
+        QTest::addColumn<bool>("otherHasGrid");
+        QTest::newRow("light tile") << false;
+        QTest::newRow("tile with its grid") << true;
+    }
+
+    void clickElsewhereKeepsAnOpenCellEditor()
+    {
+        QFETCH(bool, otherHasGrid);
+        QVERIFY(f.Open());
+        for (const char* name : {"A", "B"}) {
+            TMatrix m = TWorksheetFixture::Make(QString::fromLatin1(name), 2, 2);
+            m.Data.Left = name[0] == 'A' ? 10 : 300;
+            m.Data.Top = 10;
+            f.sheet->AddMatrixTile(&m, QString(), false);
+        }
+        TTilePanel* a = f.sheet->Tile(0);
+        TTilePanel* b = f.sheet->Tile(1);
+        if (otherHasGrid)
+            b->Grid();
+        TMatrixGrid* grid = a->Grid();
+        grid->setFocus(Qt::OtherFocusReason);
+        QTRY_VERIFY(grid->hasFocus());
+        f.sheet->N2Click();
+        grid->setCurrentIndex(grid->Cells()->index(0, 0));
+        QTest::keyClick(grid, Qt::Key_5);
+        QTRY_VERIFY(QApplication::focusWidget() && QApplication::focusWidget() != grid && grid->isAncestorOf(QApplication::focusWidget()));
+        f.platform.ClearLog();
+
+        const QPoint cell(20, 16 + 10);
+        if (otherHasGrid)
+            QTest::mouseClick(b->Grid()->viewport(), Qt::LeftButton, {}, b->Grid()->viewport()->mapFrom(b, cell));
+        else
+            QTest::mouseClick(b, Qt::LeftButton, {}, cell);
+        QTRY_VERIFY(!f.platform.Messages().empty());
+        QCOMPARE(f.platform.Messages().front().Text, QStringLiteral("Завершите редактирование и сохраните матрицу"));
+        QTRY_VERIFY(a->ShownGrid() && a->ShownGrid()->HoldsFocus());
+        QVERIFY(a->ShownGrid()->Editing());
+    }
+
     // A file of 3000 tiles: every record comes back, bit for bit, and every
     // tile is light.
     void thousandsOfTilesLoadWhole()

@@ -6,6 +6,7 @@
 // focus to a tile, and runs the menus.
 
 #include <QMainWindow>
+#include <QPointer>
 
 #include <functional>
 #include <optional>
@@ -315,6 +316,8 @@ private:
     QList<QAction*> tileShortcuts_;                  // carried by every tile grid
     QActionGroup* digitItems_ = nullptr;
     bool inExitGuard_ = false;
+    // The grid that last held the focus inside this worksheet.
+    QPointer<TMatrixGrid> lastGrid_;
     bool restackPending_ = false;
     // Where the open context menu was asked for (surface coordinates), and
     // the same for the command it runs: new tiles go there.

@@ -355,25 +355,32 @@ void TForm1::StringGrid1Exit(TMatrixGrid* grid)
     // The current cell stays for the cofactor, unseen until the grid is back.
 }
 
-void TForm1::OnFocusChanged(QWidget* old, QWidget* now)
+void TForm1::OnFocusChanged(QWidget*, QWidget* now)
 {
-    // The tile whose grid holds the focus is the current one: its name is marked.
-    if (now && isAncestorOf(now))
-        for (TTilePanel* tile : tiles_)
-            if (tile)
-                tile->SetCurrent(tile->ShownGrid() && tile->ShownGrid()->HoldsFocus());
-    // A grid is left when the focus goes elsewhere inside this worksheet;
-    // its own cell editor and other windows (boxes, menus) do not count.
-    if (inExitGuard_ || !old || !now || !isAncestorOf(now))
+    // Boxes, menus, the frame and other windows take the focus for a while:
+    // no grid is left for them.
+    if (!now || !isAncestorOf(now))
         return;
-    TMatrixGrid* grid = GridOf(old);
-    if (!grid || !isAncestorOf(grid) || GridOf(now) == grid)
+    // The tile whose grid holds the focus is the current one: its name is marked.
+    for (TTilePanel* tile : tiles_)
+        if (tile)
+            tile->SetCurrent(tile->ShownGrid() && tile->ShownGrid()->HoldsFocus());
+    // A grid is left when the focus comes to something else inside this
+    // worksheet, also when it passed through the windows around on its way
+    // (a click on a light tile goes by the sub-window); its own cell editor
+    // does not count.
+    TMatrixGrid* left = lastGrid_;
+    TMatrixGrid* reached = GridOf(now);
+    lastGrid_ = reached;
+    if (inExitGuard_ || !left || left == reached || !isAncestorOf(left))
         return;
     inExitGuard_ = true;
-    Guarded([&] { StringGrid1Exit(grid); });
+    Guarded([&] { StringGrid1Exit(left); });
     inExitGuard_ = false;
     // A grid left for another item goes back to a light tile; one in editing
-    // mode has taken the focus back and stays.
-    if (auto* panel = qobject_cast<TTilePanel*>(grid->parentWidget()))
-        panel->DropGrid();
+    // mode has taken the focus back and stays, and the grid made for the
+    // press that tried to take it goes again.
+    for (TMatrixGrid* grid : {left, reached})
+        if (auto* panel = grid ? qobject_cast<TTilePanel*>(grid->parentWidget()) : nullptr)
+            panel->DropGrid();
 }
