@@ -212,7 +212,9 @@ private slots:
         QTRY_VERIFY(QApplication::focusWidget() && sheet.isAncestorOf(QApplication::focusWidget()));
         for (int tile : {0, 1}) {
             QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
-            QTRY_COMPARE(QApplication::focusWidget(), sheet.Tile(tile)->Grid());
+            // Tab itself makes the light tile's grid.
+            QTRY_VERIFY(sheet.Tile(tile)->ShownGrid());
+            QTRY_COMPARE(QApplication::focusWidget(), sheet.Tile(tile)->ShownGrid());
             QTest::keyClick(QApplication::focusWidget(), Qt::Key_Right);
             QVERIFY(sheet.Tile(tile)->Grid()->currentIndex().isValid());
         }

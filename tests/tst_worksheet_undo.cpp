@@ -74,14 +74,16 @@ class TestWorksheetUndo : public QObject {
                 lines << QStringLiteral("  no tile");
                 continue;
             }
-            // A light tile shows what its grid would: the grid is made to read it.
+            // The panel as it stands, light or not; then the grid, made if the
+            // tile is light, for what it shows.
+            const QRect panel = tile->geometry();
             const TMatrixGrid* grid = const_cast<TTilePanel*>(tile)->Grid();
             lines << QStringLiteral("  title '%1' hint '%2' panel %3,%4 %5x%6 grid %7x%8 editing %9 cells %10")
                          .arg(tile->Title(), grid->statusTip())
-                         .arg(tile->x())
-                         .arg(tile->y())
-                         .arg(tile->width())
-                         .arg(tile->height())
+                         .arg(panel.x())
+                         .arg(panel.y())
+                         .arg(panel.width())
+                         .arg(panel.height())
                          .arg(grid->ColCount())
                          .arg(grid->RowCount())
                          .arg(grid->Editing())

@@ -14,6 +14,7 @@
 #include <QPrinter>
 #include <QTextBrowser>
 #include <QTextDocument>
+#include <QScreen>
 #include <QToolBar>
 
 #include "Platform.h"
@@ -93,6 +94,8 @@ QAction* TStepWindow::AddCommand(const char* name, const QString& caption, void 
 {
     auto* action = new QAction(caption, this);
     action->setObjectName(QString::fromLatin1(name));
+    // A tool button drops a caption's "...", which says that a dialog follows.
+    action->setIconText(caption);
     // An error ends the command in the application's box, never crossing the event loop.
     connect(action, &QAction::triggered, this, [this, command] { platform_.Guard([this, command] { (this->*command)(); }); });
     return action;
@@ -101,6 +104,13 @@ QAction* TStepWindow::AddCommand(const char* name, const QString& caption, void 
 TStepWindow* TStepWindow::Open(TStepSolution solution, TPlatform& platform, QWidget* owner)
 {
     auto* window = new TStepWindow(std::move(solution), platform, owner);
+    // Wholly on the screen of its worksheet, however low that sits.
+    if (const QScreen* screen = owner ? owner->screen() : nullptr) {
+        const QRect room = screen->availableGeometry();
+        window->resize(window->size().boundedTo(room.size() - QSize(40, 80)));
+        const QRect frame(room.center() - QPoint(window->width() / 2, window->height() / 2), window->size());
+        window->move(frame.topLeft());
+    }
     window->show();
     window->raise();
     window->activateWindow();

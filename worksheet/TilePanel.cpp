@@ -21,7 +21,7 @@ namespace {
 constexpr int kCellsTop = 16;
 } // namespace
 
-TTilePanel::TTilePanel(QWidget* parent) : QFrame(parent)
+TTilePanel::TTilePanel(TSurface* surface) : QFrame(surface), surface_(surface)
 {
     setFrameStyle(QFrame::Panel | QFrame::Raised);
     setLineWidth(1);
@@ -152,9 +152,7 @@ QPoint TTilePanel::CellAt(QPoint at) const
 TMatrixGrid* TTilePanel::Stamp() const
 {
     // Every light tile of a worksheet paints with the same one.
-    auto* surface = qobject_cast<TSurface*>(parentWidget());
-    Q_ASSERT(surface);
-    return surface->CellStamp();
+    return surface_->CellStamp();
 }
 
 QString TTilePanel::Title() const

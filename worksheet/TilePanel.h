@@ -1,6 +1,7 @@
 #pragma once
-// The widgets of a matrix tile: the panel, its name label (child 0) and its
-// grid (child 1). They report presses; the worksheet decides what they do.
+// The widgets of a matrix tile: the panel on the worksheet's surface, its name
+// label and, while it has one, its grid. They report presses; the worksheet
+// decides what they do.
 //
 // A worksheet may hold thousands of tiles, and a table view costs a dozen
 // widgets, timers and layout passes. So a tile that is neither focused nor
@@ -19,11 +20,13 @@
 class QMouseEvent;
 class TMatrix;
 class TMatrixGrid;
+class TSurface;
 
 class TTilePanel : public QFrame {
     Q_OBJECT
 public:
-    explicit TTilePanel(QWidget* parent);
+    // On the surface, whose stamp paints the tile while it is light.
+    explicit TTilePanel(TSurface* surface);
 
     TPressLabel* NameLabel() const { return label_; }
     void SetNameLabel(TPressLabel* label) { label_ = label; }
@@ -80,6 +83,8 @@ private:
     // The cell (column, row from 0) at a point of the panel, or (-1, -1).
     QPoint CellAt(QPoint at) const;
     TMatrixGrid* Stamp() const;
+
+    TSurface* surface_;
     void FitLight();
 
     TPressLabel* label_ = nullptr;

@@ -68,7 +68,12 @@ std::string EncodeWorksheet(const TWorksheet& sheet)
     std::string bytes;
     bytes.reserve(size_t(2 * kLengthFieldSize + matrixBytes) + labelBytes.size() + extensionBytes.size());
     AppendSectionLength(bytes, matrixBytes);
+    const size_t sectionStart = bytes.size();
     AppendMatrixSection(bytes, matrices);
+    // The length was written before the section: a file whose length lies
+    // would lose every record after it.
+    if (int64_t(bytes.size() - sectionStart) != matrixBytes)
+        throw ERangeError();
     AppendSectionLength(bytes, int64_t(labelBytes.size()));
     bytes += labelBytes;
     bytes += extensionBytes;
