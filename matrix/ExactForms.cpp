@@ -15,6 +15,7 @@
 #include "DeterminantMessages.h"
 #include "Errors.h"
 #include "ExactMessages.h"
+#include "NumberText.h"
 #include "Rationals.h"
 
 namespace {
@@ -120,16 +121,6 @@ slong EchelonOf(const TRationals& from, TRationals& echelon)
     const slong rank = fmpq_mat_rref(echelon.M, from.M);
     CheckCancel();
     return rank;
-}
-
-std::string Superscript(uint64_t k)
-{
-    static const char* const kDigits[] = {"⁰", "¹", "²", "³", "⁴", "⁵", "⁶", "⁷", "⁸", "⁹"};
-    const std::string decimal = std::to_string(k);
-    std::string out;
-    for (char d : decimal)
-        out += kDigits[d - '0'];
-    return out;
 }
 
 // The largest numerator plus denominator bits of an element.
@@ -273,7 +264,7 @@ std::string PolynomialText(const std::vector<TFraction>& coefficients)
             text += "·";
         text += "λ";
         if (k > 1)
-            text += Superscript(k);
+            text += SuperscriptDigits(k);
     }
     return text.empty() ? "0" : text;
 }

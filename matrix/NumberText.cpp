@@ -145,3 +145,25 @@ int32_t ReadInteger(const std::string& text)
         throw EConvertError::NotAnInteger(text);
     return int32_t(value);
 }
+
+namespace {
+std::string DigitGlyphs(uint64_t k, const char* const (&glyphs)[10])
+{
+    std::string out;
+    for (const char d : std::to_string(k))
+        out += glyphs[d - '0'];
+    return out;
+}
+} // namespace
+
+std::string SubscriptDigits(uint64_t k)
+{
+    static const char* const kGlyphs[] = {"₀", "₁", "₂", "₃", "₄", "₅", "₆", "₇", "₈", "₉"};
+    return DigitGlyphs(k, kGlyphs);
+}
+
+std::string SuperscriptDigits(uint64_t k)
+{
+    static const char* const kGlyphs[] = {"⁰", "¹", "²", "³", "⁴", "⁵", "⁶", "⁷", "⁸", "⁹"};
+    return DigitGlyphs(k, kGlyphs);
+}

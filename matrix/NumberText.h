@@ -18,3 +18,8 @@ double ReadReal(const std::string& text, char separator);
 // Reads a decimal 32-bit integer (optional leading blanks and sign).
 // Throws EConvertError.
 int32_t ReadInteger(const std::string& text);
+
+// The decimal digits of k as subscripts ("₁₂") and as superscripts ("¹²"), for
+// indices and powers written as on paper.
+std::string SubscriptDigits(uint64_t k);
+std::string SuperscriptDigits(uint64_t k);

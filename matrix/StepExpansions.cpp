@@ -4,11 +4,12 @@
 #include <string>
 #include <utility>
 
+#include "NumberText.h"
 #include "StepRationals.h"
 
 namespace {
 
-std::string Index(int32_t row, int32_t col) { return Subscript(row + 1) + Subscript(col + 1); }
+std::string Index(int32_t row, int32_t col) { return SubscriptDigits(row + 1) + SubscriptDigits(col + 1); }
 
 void AddStep(TStepSolution& solution, std::string phrase, std::optional<TStepMatrix> matrix = std::nullopt)
 {
@@ -136,7 +137,7 @@ void AdjugateInverse(TStepSolution& solution, const TQMatrix& a)
             fmpq_set(cofactors.At(i, j), value.v);
             if ((i + j) % 2)
                 fmpq_neg(cofactors.At(i, j), value.v);
-            std::string phrase = "A" + Index(i, j) + " = (−1)" + Superscript(i + 1) + "⁺" + Superscript(j + 1)
+            std::string phrase = "A" + Index(i, j) + " = (−1)" + SuperscriptDigits(i + 1) + "⁺" + SuperscriptDigits(j + 1)
                 + " · M" + Index(i, j) + " = ";
             // A 2 x 2 minor is written out; a larger one by its value.
             const std::string minorText = minor.Rows() == 2 ? TwoByTwoTerms(minor, value.v) : FactorWord(value.v);
@@ -183,11 +184,11 @@ void CramerSolve(TStepSolution& solution, const TQMatrix& a, const TQMatrix& b)
         TFmpq di;
         DeterminantOf(replaced, di.v);
         AddStep(solution,
-                "Заменим столбец " + std::to_string(i + 1) + " столбцом свободных членов: Δ" + Subscript(i + 1)
+                "Заменим столбец " + std::to_string(i + 1) + " столбцом свободных членов: Δ" + SubscriptDigits(i + 1)
                     + " = " + NumberWord(di.v),
                 DeterminantMatrixOf(replaced));
         fmpq_div(x.At(i, 0), di.v, delta.v);
-        lines.push_back("x" + Subscript(i + 1) + " = Δ" + Subscript(i + 1) + " / Δ = " + FactorWord(di.v) + " / "
+        lines.push_back("x" + SubscriptDigits(i + 1) + " = Δ" + SubscriptDigits(i + 1) + " / Δ = " + FactorWord(di.v) + " / "
                         + FactorWord(delta.v) + " = " + NumberWord(x.At(i, 0)));
     }
     solution.System = TSystemOutcome::Unique;

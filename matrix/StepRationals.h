@@ -13,19 +13,12 @@
 #include "Rationals.h"
 #include "StepSolutions.h"
 
-// rows x cols rationals, (r, c) from 0: the order a student reads a matrix in.
-class TQMatrix {
+// rows x cols rationals, (r, c) from 0: the order a student reads a matrix
+// in. FLINT's layout is the tile's (Rationals.h); only the reading differs.
+class TQMatrix : public TRationals {
 public:
-    TQMatrix(int32_t rows, int32_t cols) { fmpq_mat_init(M, rows, cols); }
-    TQMatrix(const TQMatrix& other) { fmpq_mat_init_set(M, other.M); }
-    ~TQMatrix() { fmpq_mat_clear(M); }
-    TQMatrix& operator=(const TQMatrix&) = delete;
-
-    int32_t Rows() const { return int32_t(fmpq_mat_nrows(M)); }
-    int32_t Cols() const { return int32_t(fmpq_mat_ncols(M)); }
-    fmpq* At(int32_t r, int32_t c) const { return fmpq_mat_entry(M, r, c); }
-
-    fmpq_mat_t M;
+    TQMatrix(int32_t rows, int32_t cols) : TRationals(cols, rows) {}
+    fmpq* At(int32_t r, int32_t c) const { return TRationals::At(c, r); }
 };
 
 TStepMatrix StepMatrixOf(const TQMatrix& m, int32_t augmentedFrom = -1);
@@ -36,9 +29,6 @@ TStepMatrix DeterminantMatrixOf(const TQMatrix& m);
 std::string NumberWord(const fmpq_t q);
 // The same in parentheses when negative, for products: "(−5)".
 std::string FactorWord(const fmpq_t q);
-// Decimal digits as subscripts: "₁₂", and as superscripts: "¹²".
-std::string Subscript(int32_t k);
-std::string Superscript(int32_t k);
 
 // The determinant of a square matrix (1 for 0 x 0).
 void DeterminantOf(const TQMatrix& m, fmpq_t out);

@@ -407,7 +407,7 @@ std::string Expression(const TQMatrix& w, int32_t row, const std::vector<int32_t
             continue;
         const bool negative = fmpq_sgn(k.v) < 0;
         fmpq_abs(k.v, k.v);
-        const std::string variable = "x" + Subscript(f + 1);
+        const std::string variable = "x" + SubscriptDigits(f + 1);
         Sum(out, fmpq_is_one(k.v) ? variable : NumberWord(k.v) + "·" + variable, negative);
     }
     return out.empty() ? "0" : out;
@@ -454,7 +454,7 @@ void SystemByGauss(TStepSolution& solution, const TQMatrix& a, const TQMatrix& b
             fmpq_set(x.At(k, 0), w.At(k, n));
         solution.AnswerLines.push_back("Система имеет единственное решение:");
         for (int32_t k = 0; k < n; ++k)
-            solution.AnswerLines.push_back("x" + Subscript(k + 1) + " = " + NumberWord(x.At(k, 0)));
+            solution.AnswerLines.push_back("x" + SubscriptDigits(k + 1) + " = " + NumberWord(x.At(k, 0)));
         solution.AnswerMatrix = StepMatrixOf(x);
         return;
     }
@@ -470,14 +470,14 @@ void SystemByGauss(TStepSolution& solution, const TQMatrix& a, const TQMatrix& b
     for (int32_t t = 0; t < free; ++t) {
         fmpq_one(general.At(freeColumns[size_t(t)], 1 + t));
         solution.FreeVariables.push_back(freeColumns[size_t(t)] + 1);
-        freeNames += (t ? ", x" : "x") + Subscript(freeColumns[size_t(t)] + 1);
+        freeNames += (t ? ", x" : "x") + SubscriptDigits(freeColumns[size_t(t)] + 1);
     }
     solution.AnswerLines.push_back("Система имеет бесконечно много решений. "
                                    + std::string(free == 1 ? "Свободная переменная " : "Свободные переменные ")
                                    + freeNames + (free == 1 ? " может" : " могут") + " принимать любые значения.");
     solution.AnswerLines.push_back("Общее решение:");
     for (int32_t k = 0; k < rank; ++k)
-        solution.AnswerLines.push_back("x" + Subscript(pivots[size_t(k)] + 1) + " = "
+        solution.AnswerLines.push_back("x" + SubscriptDigits(pivots[size_t(k)] + 1) + " = "
                                        + Expression(w, k, freeColumns, n));
     solution.AnswerLines.push_back(freeNames + " — " + (free == 1 ? "любое число." : "любые числа."));
     solution.GeneralSolution = StepMatrixOf(general);
@@ -506,15 +506,6 @@ void EchelonByGaussJordan(TStepSolution& solution, TQMatrix& w)
     reduction.Jordan(w.Cols(), false, stopped);
     solution.AnswerLines.push_back("Приведённый ступенчатый вид:");
     solution.AnswerMatrix = StepMatrixOf(w);
-}
-
-// Decimal digits in the glyphs `digits` gives for 0 to 9.
-std::string DigitsOf(int32_t k, const char* const (&digits)[10])
-{
-    std::string out;
-    for (char d : std::to_string(k))
-        out += digits[d - '0'];
-    return out;
 }
 
 bool Refuse(TMatrix& a, const std::string& message)
@@ -581,18 +572,6 @@ std::string NumberWord(const fmpq_t q)
 }
 
 std::string FactorWord(const fmpq_t q) { return fmpq_sgn(q) < 0 ? "(" + NumberWord(q) + ")" : NumberWord(q); }
-
-std::string Subscript(int32_t k)
-{
-    static const char* const kDigits[] = {"₀", "₁", "₂", "₃", "₄", "₅", "₆", "₇", "₈", "₉"};
-    return DigitsOf(k, kDigits);
-}
-
-std::string Superscript(int32_t k)
-{
-    static const char* const kDigits[] = {"⁰", "¹", "²", "³", "⁴", "⁵", "⁶", "⁷", "⁸", "⁹"};
-    return DigitsOf(k, kDigits);
-}
 
 void DeterminantOf(const TQMatrix& m, fmpq_t out)
 {

@@ -13,6 +13,14 @@ QSize GridSize(int cols, int rows)
     return {width, height};
 }
 
+QSize FittedGridSize(const std::vector<int>& widths, int rows)
+{
+    int width = 2;
+    for (const int w : widths)
+        width = CheckedAdd(width, w);
+    return {width, GridSize(0, rows).height()};
+}
+
 QSize TilePanelSize(QSize grid)
 {
     return {grid.width(), CheckedAdd(grid.height(), 24)};

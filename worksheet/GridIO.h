@@ -5,6 +5,7 @@
 #include <QSize>
 
 #include <optional>
+#include <vector>
 
 #include "NumberFormat.h"
 #include "TileEdits.h"
@@ -19,6 +20,9 @@ constexpr int kMaxTileExtent = 1000000;
 // Overflow-tested.
 QSize GridSize(int cols, int rows);
 QSize TilePanelSize(QSize grid);
+// The grid that shows columns of these widths (ColumnWidths, grid line
+// included) and `rows` rows, its frame included.
+QSize FittedGridSize(const std::vector<int>& widths, int rows);
 
 // The grid shows the matrix (its own tile's, in the document), drops what
 // was typed, and grid and tile take the matrix's size. Nothing happens

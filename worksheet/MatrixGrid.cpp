@@ -10,7 +10,6 @@
 #include <optional>
 
 #include "Matrix.h"
-#include "Checked.h"
 #include "GridIO.h"
 #include "NumberFormat.h"
 #include "NumberText.h"
@@ -194,10 +193,7 @@ void TMatrixGrid::FitColumns()
 
 QSize TMatrixGrid::FittedSize() const
 {
-    int width = 2;
-    for (const int w : widths_)
-        width = CheckedAdd(width, w);
-    return {width, GridSize(0, Matrix() ? Matrix()->Data.RowCount : 0).height()};
+    return FittedGridSize(widths_, Matrix() ? Matrix()->Data.RowCount : 0);
 }
 
 void TMatrixGrid::ShowStamped(const TMatrix* matrix, const std::vector<int>& widths, QSize size)

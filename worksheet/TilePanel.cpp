@@ -9,7 +9,6 @@
 #include <QPixmap>
 #include <QToolTip>
 
-#include "Checked.h"
 #include "GridIO.h"
 #include "Matrix.h"
 #include "MatrixGrid.h"
@@ -97,10 +96,7 @@ void TTilePanel::FitLight()
     GridSize(matrix_->Data.ColCount, matrix_->Data.RowCount);
     const TMatrixGrid* stamp = Stamp();
     widths_ = ColumnWidths(*matrix_, stamp->font(), stamp->CellMargins());
-    int width = 2;
-    for (const int w : widths_)
-        width = CheckedAdd(width, w);
-    const QSize cells(width, GridSize(0, matrix_->Data.RowCount).height());
+    const QSize cells = FittedGridSize(widths_, matrix_->Data.RowCount);
     // A grid too large for a tile scrolls inside it: that takes the real one.
     if (cells.width() > kMaxTileExtent || cells.height() > kMaxTileExtent) {
         Grid();

@@ -200,10 +200,7 @@ QPoint TForm1::NewTilePlace(QPoint screen, const TMatrix& matrix)
     const QPoint wanted = commandPlace_ ? *commandPlace_ : CursorToClient(screen);
     const std::vector<int> widths = ColumnWidths(matrix, TMatrixGrid::CellFont(font()),
                                                  2 * (style()->pixelMetric(QStyle::PM_FocusFrameHMargin) + 1));
-    int width = 2;
-    for (int w : widths)
-        width = CheckedAdd(width, w);
-    const QSize size = TilePanelSize(QSize(width, GridSize(0, matrix.Data.RowCount).height()));
+    const QSize size = TilePanelSize(FittedGridSize(widths, matrix.Data.RowCount));
     const QWidget* viewport = scroll_->viewport();
     const QRect visible(surface_->mapFrom(viewport, QPoint(0, 0)), viewport->size());
     QList<QRect> taken;
