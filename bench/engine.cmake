@@ -1,8 +1,8 @@
 add_executable(bench_engine bench_engine.cpp)
-target_link_libraries(bench_engine PRIVATE matrix)
+target_link_libraries(bench_engine PRIVATE matrix_internal)
 
 add_executable(bench_decompositions bench_decompositions.cpp)
-target_link_libraries(bench_decompositions PRIVATE matrix)
+target_link_libraries(bench_decompositions PRIVATE decompositions matrix)
 
 add_executable(bench_rationals bench_rationals.cpp)
 target_link_libraries(bench_rationals PRIVATE matrix)

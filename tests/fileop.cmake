@@ -5,11 +5,8 @@ endforeach()
 
 # Every input in the fuzzer's corpus and every crash it ever found runs again
 # through the same entry point, built with the normal compiler.
-# The folders are kept with the target, so the sanitized copy (sanitize.cmake) replays them too.
 add_executable(fuzz_worksheet_file_replay fuzz/replay_main.cpp fuzz/fuzz_worksheet_file.cpp)
 target_link_libraries(fuzz_worksheet_file_replay PRIVATE fileop matrix)
-set_target_properties(fuzz_worksheet_file_replay PROPERTIES
-  MATRICES_TEST_ARGS "${CMAKE_CURRENT_SOURCE_DIR}/fuzz/corpus;${CMAKE_CURRENT_SOURCE_DIR}/fuzz/crashes")
 add_test(NAME fuzz_worksheet_file_replay
          COMMAND fuzz_worksheet_file_replay ${CMAKE_CURRENT_SOURCE_DIR}/fuzz/corpus
                  ${CMAKE_CURRENT_SOURCE_DIR}/fuzz/crashes)

@@ -1,130 +1,28 @@
-# The engine, the file layer, the document and the window once more, under
-# AddressSanitizer and UndefinedBehaviorSanitizer, with every test program
-# that links only the engine and the file layer, and the document, undo and
-# window tests.
-# The copies are made from the targets' own properties (sources, include
-# directories, link libraries), so what is added to `matrix` or `fileop` later
-# is sanitized too. The tests keep their names with the suffix "_asan".
-if(NOT MATRICES_SANITIZE OR MSVC OR MATRICES_FUZZ OR NOT CMAKE_CXX_COMPILER_ID MATCHES "GNU|Clang")
+# The tests that run in a tree built with MATRICES_SANITIZE (./test configures
+# one in build/sanitize): every engine, file-layer and document test, the
+# replays of the fuzzers' inputs, and the window tests that drive undo and the
+# window as a whole. The same targets as in the plain tree, compiled with the
+# sanitizer flags that the top-level CMakeLists.txt adds; `sanitized_checks`
+# builds just these, and `ctest -L sanitized` runs them.
+if(NOT MATRICES_SANITIZE)
   return()
 endif()
 
-set(MATRICES_SANITIZE_FLAGS -fsanitize=address,undefined -fno-sanitize-recover=all -fno-omit-frame-pointer)
+set(MATRICES_SANITIZED_TESTS
+  tst_number_text tst_matrix_object tst_determinant tst_arithmetic tst_import tst_exact tst_clipboard_text
+  tst_rationals tst_exact_forms tst_decompositions tst_product_kernel tst_step_solutions
+  tst_fileop_container tst_fileop_sections tst_fileop_cp1251 tst_fileop_extension
+  fuzz_worksheet_file_replay fuzz_worksheet_window_replay
+  tst_platform tst_sheet_document tst_save_kill tst_worksheet_undo tst_worksheet_window)
 
-include(CheckCXXSourceCompiles)
-set(CMAKE_REQUIRED_FLAGS "-fsanitize=address,undefined")
-set(CMAKE_REQUIRED_LINK_OPTIONS "-fsanitize=address,undefined")
-check_cxx_source_compiles("int main() { return 0; }" MATRICES_HAVE_SANITIZERS)
-unset(CMAKE_REQUIRED_FLAGS)
-unset(CMAKE_REQUIRED_LINK_OPTIONS)
-if(NOT MATRICES_HAVE_SANITIZERS)
-  message(STATUS "Sanitizer runtime not found: the *_asan tests are left out")
-  return()
-endif()
-
-set(MATRICES_SANITIZED_LIBRARIES matrix fileop platform_api sheet platform worksheet)
-set(MATRICES_SANITIZED_WINDOW_TESTS tst_sheet_document tst_worksheet_undo tst_worksheet_window)
-
-# A link item with the sanitized libraries in place of the plain ones.
-function(matrices_sanitized_item item out)
-  set(result "${item}")
-  foreach(lib ${MATRICES_SANITIZED_LIBRARIES})
-    if(item STREQUAL lib)
-      set(result "${lib}_asan")
-    elseif(item STREQUAL "$<LINK_ONLY:${lib}>")
-      set(result "$<LINK_ONLY:${lib}_asan>")
-    endif()
-  endforeach()
-  set(${out} "${result}" PARENT_SCOPE)
-endfunction()
-
-function(matrices_sanitized_list in out)
-  set(result)
-  foreach(item ${in})
-    matrices_sanitized_item("${item}" mapped)
-    list(APPEND result "${mapped}")
-  endforeach()
-  set(${out} "${result}" PARENT_SCOPE)
-endfunction()
-
-# Sources of a target as absolute paths (they are listed relative to its folder).
-function(matrices_absolute_sources target out)
-  get_target_property(sources ${target} SOURCES)
-  get_target_property(dir ${target} SOURCE_DIR)
-  set(result)
-  foreach(source ${sources})
-    if(IS_ABSOLUTE "${source}" OR source MATCHES "^\\$<")
-      list(APPEND result "${source}")
-    else()
-      list(APPEND result "${dir}/${source}")
-    endif()
-  endforeach()
-  set(${out} "${result}" PARENT_SCOPE)
-endfunction()
-
-# Copies the build properties that decide how a target compiles and links.
-function(matrices_copy_build_properties from to)
-  foreach(property INCLUDE_DIRECTORIES INTERFACE_INCLUDE_DIRECTORIES COMPILE_DEFINITIONS
-                   INTERFACE_COMPILE_DEFINITIONS COMPILE_OPTIONS INTERFACE_COMPILE_OPTIONS COMPILE_FEATURES
-                   INTERFACE_COMPILE_FEATURES CXX_STANDARD LINK_OPTIONS INTERFACE_LINK_OPTIONS AUTOMOC)
-    get_target_property(value ${from} ${property})
-    if(NOT value STREQUAL "value-NOTFOUND")
-      set_property(TARGET ${to} PROPERTY ${property} "${value}")
-    endif()
-  endforeach()
-  foreach(property LINK_LIBRARIES INTERFACE_LINK_LIBRARIES)
-    get_target_property(value ${from} ${property})
-    if(NOT value STREQUAL "value-NOTFOUND")
-      matrices_sanitized_list("${value}" mapped)
-      set_property(TARGET ${to} PROPERTY ${property} "${mapped}")
-    endif()
-  endforeach()
-  target_compile_options(${to} PRIVATE ${MATRICES_SANITIZE_FLAGS})
-  target_link_options(${to} PRIVATE ${MATRICES_SANITIZE_FLAGS})
-endfunction()
-
-foreach(lib ${MATRICES_SANITIZED_LIBRARIES})
-  if(TARGET ${lib})
-    matrices_absolute_sources(${lib} sources)
-    add_library(${lib}_asan STATIC EXCLUDE_FROM_ALL ${sources})
-    matrices_copy_build_properties(${lib} ${lib}_asan)
-  endif()
-endforeach()
-
-# Test programs whose own code links nothing but Qt Test and the sanitized libraries.
-get_property(matrices_test_targets DIRECTORY ${CMAKE_CURRENT_SOURCE_DIR} PROPERTY BUILDSYSTEM_TARGETS)
-foreach(target ${matrices_test_targets})
-  get_target_property(type ${target} TYPE)
-  if(NOT type STREQUAL "EXECUTABLE" OR NOT TEST ${target})
-    continue()
-  endif()
-  get_target_property(libs ${target} LINK_LIBRARIES)
-  set(only_ours TRUE)
-  set(links_ours FALSE)
-  foreach(item ${libs})
-    if(item IN_LIST MATRICES_SANITIZED_LIBRARIES)
-      set(links_ours TRUE)
-    elseif(NOT item STREQUAL "Qt6::Test")
-      set(only_ours FALSE)
-    endif()
-  endforeach()
-  if((NOT only_ours OR NOT links_ours) AND NOT target IN_LIST MATRICES_SANITIZED_WINDOW_TESTS)
-    continue()
-  endif()
-
-  matrices_absolute_sources(${target} sources)
-  add_executable(${target}_asan ${sources})
-  matrices_copy_build_properties(${target} ${target}_asan)
-  get_target_property(args ${target} MATRICES_TEST_ARGS)
-  if(args STREQUAL "args-NOTFOUND")
-    set(args)
-  endif()
-  add_test(NAME ${target}_asan COMMAND ${target}_asan ${args})
-  get_target_property(leaks_expected ${target} MATRICES_LEAKS_EXPECTED)
+add_custom_target(sanitized_checks)
+foreach(test ${MATRICES_SANITIZED_TESTS})
+  add_dependencies(sanitized_checks ${test})
   set(detect_leaks 1)
+  get_target_property(leaks_expected ${test} MATRICES_LEAKS_EXPECTED)
   if(leaks_expected)
     set(detect_leaks 0)
   endif()
-  set_tests_properties(${target}_asan PROPERTIES ENVIRONMENT
+  set_tests_properties(${test} PROPERTIES LABELS sanitized ENVIRONMENT
     "QT_QPA_PLATFORM=offscreen;ASAN_OPTIONS=detect_leaks=${detect_leaks}:abort_on_error=0;UBSAN_OPTIONS=print_stacktrace=1")
 endforeach()

@@ -10,14 +10,12 @@ endforeach()
 # Every seed and crash of the window fuzzer runs again through a real window.
 add_executable(fuzz_worksheet_window_replay fuzz/replay_main.cpp fuzz/fuzz_worksheet_window.cpp)
 target_link_libraries(fuzz_worksheet_window_replay PRIVATE worksheet platform)
-set_target_properties(fuzz_worksheet_window_replay PROPERTIES
-  MATRICES_TEST_ARGS "${CMAKE_CURRENT_SOURCE_DIR}/fuzz/corpus;${CMAKE_CURRENT_SOURCE_DIR}/fuzz/crashes")
 add_test(NAME fuzz_worksheet_window_replay
          COMMAND fuzz_worksheet_window_replay ${CMAKE_CURRENT_SOURCE_DIR}/fuzz/corpus
                  ${CMAKE_CURRENT_SOURCE_DIR}/fuzz/crashes)
 set_tests_properties(fuzz_worksheet_window_replay PROPERTIES ENVIRONMENT "QT_QPA_PLATFORM=offscreen")
 # Its one window and application live for the process's life, on purpose:
-# the sanitized copy looks for memory errors, not for those.
+# the sanitized build looks for memory errors, not for those.
 set_target_properties(fuzz_worksheet_window_replay PROPERTIES MATRICES_LEAKS_EXPECTED ON)
 if(MATRICES_FUZZ)
   add_executable(fuzz_worksheet_window fuzz/fuzz_worksheet_window.cpp)

@@ -10,7 +10,7 @@
 // only CharacteristicPolynomial reads it as the simplest fractions of its
 // doubles (SimplestFraction), which is what a student means by 0.1.
 //
-// Conventions as in Decompositions.h: `a` is read and left alone; results are
+// Conventions as in the floating-point decompositions (Decompositions.h): `a` is read and left alone; results are
 // fresh matrices (no name, comment or position); an argument the operation does
 // not accept stores its message in a.ErrorText and gives no result (nullptr or
 // std::nullopt); a result beyond the range of double throws EOverflow. Results
@@ -24,7 +24,7 @@
 #include <string>
 #include <vector>
 
-#include "Decompositions.h"
+#include "LuFactors.h"
 #include "Matrix.h"
 
 // The coefficients of det(lambda E - A) for a square A, from the constant term

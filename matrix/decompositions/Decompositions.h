@@ -23,6 +23,7 @@
 #include <memory>
 #include <optional>
 
+#include "LuFactors.h"
 #include "Matrix.h"
 
 // The sum of the diagonal; square matrices only.
@@ -51,11 +52,6 @@ double ConditionNumber2(TMatrix& a);
 // triangular, U upper triangular (exact zeros below the diagonal), P a
 // permutation matrix. A singular matrix has a factorisation too: U then has an
 // exact zero on its diagonal, or a pivot spoiled to a tiny value by rounding.
-struct TLuFactors {
-    TMatrix P;
-    TMatrix L;
-    TMatrix U;
-};
 std::optional<TLuFactors> LuFactors(TMatrix& a);
 
 // A = Q * R by Householder reflections, any m x n: Q is m x m orthogonal, R is
