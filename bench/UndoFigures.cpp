@@ -78,10 +78,10 @@ void UndoFigures()
         double redo = 1e300;
         for (int k = 0; k < kRuns; ++k) {
             s.platform.QueueInput(QStringLiteral("2,5"));
-            fill = std::min(fill, Seconds([&] { s.sheet->N4Click(); }, 1));
-            undo = std::min(undo, Seconds([&] { s.sheet->UndoClick(); }, 1));
-            redo = std::min(redo, Seconds([&] { s.sheet->RedoClick(); }, 1));
-            s.sheet->UndoClick();
+            fill = std::min(fill, Seconds([&] { s.sheet->Commands().N4Click(); }, 1));
+            undo = std::min(undo, Seconds([&] { s.sheet->Commands().UndoClick(); }, 1));
+            redo = std::min(redo, Seconds([&] { s.sheet->Commands().RedoClick(); }, 1));
+            s.sheet->Commands().UndoClick();
         }
         const bool restored = s.grid->Matrix()->Data.Items[kSize - 1][kSize - 1] != 2.5;
         Line("undo of a fill", undo, "the fill itself", fill);
@@ -110,7 +110,7 @@ void UndoFigures()
         std::printf("recording adds %.1f%% to the transpose (%d steps kept, %.2f MiB recorded)\n",
                     100.0 * (recorded / unrecorded - 1), s.sheet->History().Count(),
                     s.sheet->History().Bytes() / 1048576.0);
-        const double undo = Seconds([&] { s.sheet->UndoClick(); }, 1);
+        const double undo = Seconds([&] { s.sheet->Commands().UndoClick(); }, 1);
         Line("undo of an in-place transpose", undo, "the transpose itself", recorded);
     }
     {

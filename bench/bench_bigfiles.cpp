@@ -23,6 +23,8 @@
 #include "SheetContext.h"
 #include "UndoHistory.h"
 #include "Worksheet.h"
+#include "FileCommands.h"
+#include "WorksheetDocument.h"
 #include "WorksheetFile.h"
 
 namespace {
@@ -34,6 +36,8 @@ public:
     QPoint NewTilePlace(QPoint screen, const TMatrix&) override { return screen; }
     TMatrix* PickMatrix(const QString&) override { return nullptr; }
     std::optional<QPoint> CurrentCell(int) const override { return std::nullopt; }
+    QSize TileExtent(const TMatrix&) const override { return {}; }
+    QSize LabelExtent(const QString&) const override { return {}; }
 };
 
 // Hands freed memory back and forgets the peak so far (Linux), so that the
@@ -61,9 +65,8 @@ int main(int argc, char** argv)
         for (int k = 0; k < 2; ++k) {
             TTileRecord tile;
             tile.Matrix = RandomMatrix(n, n, unsigned(k + 1));
-            tile.Matrix.Data.Name = k == 0 ? "A" : "B";
-            tile.Matrix.Data.Left = 10 + 300 * k;
-            tile.Matrix.Data.Top = 10;
+            tile.Name = k == 0 ? QStringLiteral("A") : QStringLiteral("B");
+            tile.Pos = QPoint(10 + 300 * k, 10);
             elementsMiB += double(n) * n * sizeof(double) / (1024.0 * 1024.0);
             sheet.Insert(k, std::move(tile));
         }
@@ -108,22 +111,17 @@ int main(int argc, char** argv)
     double load = 0;
     double extraMiB = 0;
     for (int run = 0; run < 3; ++run) {
-        TWorksheet sheet;
-        TUndoHistory history;
-        TSheetContext context{sheet, history, platform, host};
+        TWorksheetDocument doc(platform, host);
         ResetPeak();
         const double before = ProcessMemory().Resident;
-        const double seconds = BestSeconds([&] {
-            TDecodedWorksheet decoded = DecodeWorksheetFile(path.toStdString());
-            AddDecoded(context, decoded);
-        }, 1);
+        const double seconds = BestSeconds([&] { OpenWorksheet(doc.Context, path); }, 1);
         const double peak = ProcessMemory().Peak;
         if (run == 0 || seconds < load)
             load = seconds;
         extraMiB = peak - before - elementsMiB;
         std::printf("  run %d: resident before %.0f MiB, peak %.0f MiB, after %.0f MiB\n", run, before, peak,
                     ProcessMemory().Resident);
-        if (sheet.TileCount() != 2)
+        if (doc.Sheet.TileCount() != 2)
             std::printf("TILES MISSING\n");
     }
     std::printf("%-44s %8.3f s\n", "plain read of the file", plainRead);

@@ -134,6 +134,7 @@ int main(int argc, char** argv)
     Report("ShowInGrid again", n, seconds, before, ProcessMemory());
 
     // Only typed cells are read back: a row of them, the rest untouched.
+    sheet->Doc().Edit.Begin(0, QStringLiteral("Редактировать"));
     for (int c = 0; c < n; ++c)
         grid->Cells()->SetCellText(c, 0, QStringLiteral("1,5"));
     const double untouched = tileMatrix->Data.Items[n - 1][n - 1];

@@ -32,10 +32,9 @@ void WriteTiles(const QString& path, int count)
     for (int k = 0; k < count; ++k) {
         TTileRecord tile;
         tile.Matrix = RandomMatrix(10, 10, unsigned(k));
-        tile.Matrix.Data.Name = "T" + std::to_string(k);
-        tile.Matrix.Data.Comment = "Матрица \"" + tile.Matrix.Data.Name + "\"";
-        tile.Matrix.Data.Left = 10 + 420 * (k % 20);
-        tile.Matrix.Data.Top = 10 + 260 * (k / 20);
+        tile.Name = QStringLiteral("T%1").arg(k);
+        tile.Comment = QStringLiteral("Матрица \"%1\"").arg(tile.Name);
+        tile.Pos = QPoint(10 + 420 * (k % 20), 10 + 260 * (k / 20));
         sheet.Insert(k, std::move(tile));
     }
     WriteWorksheetFile(sheet, path);

@@ -27,8 +27,14 @@ int32_t CheckedCount(size_t n)
 
 } // namespace
 
-void AppendMatrixRecord(std::string& out, const TSimpMatrix& matrix)
+TMatrixRecordOut RecordOutOf(const TSimpMatrix& matrix)
 {
+    return {&matrix, matrix.Name, matrix.Comment, matrix.Left, matrix.Top};
+}
+
+void AppendMatrixRecord(std::string& out, const TMatrixRecordOut& record)
+{
+    const TSimpMatrix& matrix = *record.Items;
     AppendI32LE(out, matrix.ColCount);
     AppendI32LE(out, matrix.RowCount);
     const int64_t elements = ElementCount(matrix.ColCount, matrix.RowCount);
@@ -40,34 +46,43 @@ void AppendMatrixRecord(std::string& out, const TSimpMatrix& matrix)
         for (int32_t r = 0; r < matrix.RowCount; ++r, p += kElementSize)
             StoreU64LE(p, std::bit_cast<uint64_t>(column[size_t(r)]));
     }
-    AppendShortText(out, matrix.Name);
-    AppendShortText(out, matrix.Comment);
-    AppendI32LE(out, matrix.Left);
-    AppendI32LE(out, matrix.Top);
+    AppendShortText(out, record.Name);
+    AppendShortText(out, record.Comment);
+    AppendI32LE(out, record.Left);
+    AppendI32LE(out, record.Top);
+}
+
+void AppendMatrixRecord(std::string& out, const TSimpMatrix& matrix)
+{
+    AppendMatrixRecord(out, RecordOutOf(matrix));
 }
 
 std::string EncodeMatrixSection(const std::vector<const TSimpMatrix*>& matrices)
 {
+    std::vector<TMatrixRecordOut> records;
+    records.reserve(matrices.size());
+    for (const TSimpMatrix* matrix : matrices)
+        records.push_back(RecordOutOf(*matrix));
     std::string out;
-    out.reserve(size_t(MatrixSectionSize(matrices)));
-    AppendMatrixSection(out, matrices);
+    out.reserve(size_t(MatrixSectionSize(records)));
+    AppendMatrixSection(out, records);
     return out;
 }
 
-void AppendMatrixSection(std::string& out, const std::vector<const TSimpMatrix*>& matrices)
+void AppendMatrixSection(std::string& out, const std::vector<TMatrixRecordOut>& records)
 {
-    AppendI32LE(out, CheckedCount(matrices.size()));
-    for (const TSimpMatrix* matrix : matrices) {
+    AppendI32LE(out, CheckedCount(records.size()));
+    for (const TMatrixRecordOut& record : records) {
         CheckCancel();
-        AppendMatrixRecord(out, *matrix);
+        AppendMatrixRecord(out, record);
     }
 }
 
-int64_t MatrixSectionSize(const std::vector<const TSimpMatrix*>& matrices)
+int64_t MatrixSectionSize(const std::vector<TMatrixRecordOut>& records)
 {
     int64_t size = kCountFieldSize;
-    for (const TSimpMatrix* matrix : matrices)
-        size += kMatrixRecordFixedSize + ElementCount(matrix->ColCount, matrix->RowCount) * kElementSize;
+    for (const TMatrixRecordOut& record : records)
+        size += kMatrixRecordFixedSize + ElementCount(record.Items->ColCount, record.Items->RowCount) * kElementSize;
     return size;
 }
 

@@ -57,10 +57,9 @@ void TForm3::OpenDroppedFiles(const QStringList& paths)
             continue;
         }
         TForm1* active = ActiveWorksheet();
-        if (first && active && !active->Modified && active->Surface()->Items().isEmpty()) {
-            // The start-up load, into the worksheet already there.
-            active->FileName = path;
-            active->Guarded([active] { active->FormShow(); });
+        if (first && active && !active->Modified && active->Document().IsEmpty()) {
+            // As the start-up file, into the worksheet already there.
+            active->Guarded([active, path] { active->LoadWorksheet(path); });
         } else {
             CreateChildForm(path);
         }

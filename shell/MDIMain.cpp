@@ -6,6 +6,7 @@
 #include "MenuTable.h"
 #include "NumberFormat.h"
 #include "Texts.h"
+#include "FileCommands.h"
 #include "WorksheetFile.h"
 
 #include <QAction>
@@ -178,12 +179,7 @@ void TForm3::OfferRecovery()
         if (restore) {
             // Back under its own name, unsaved: the copy is no file of the user's.
             TForm1* sheet = CreateChildForm(QString());
-            if (const std::optional<QString> damage = sheet->LoadWorksheet(copy.Path))
-                platform_.ShowApplicationError(*damage);
-            sheet->FileName = copy.FileName.isEmpty() ? QStringLiteral("Новый") : copy.FileName;
-            sheet->ShowFileName(FileNamePart(sheet->FileName));
-            sheet->History().Clear();
-            sheet->Modified = true;
+            RestoreWorksheet(sheet->Doc().Context, copy.Path, copy.FileName);
         }
         TAutosave::Discard(copy);
     }
@@ -236,7 +232,8 @@ void TForm3::ShowWindowList()
     const QList<QMdiSubWindow*> windows = area_->subWindowList(QMdiArea::CreationOrder);
     for (int k = 0; k < windows.size(); ++k) {
         QMdiSubWindow* window = windows[k];
-        auto* item = new QAction(QStringLiteral("&%1 %2").arg(k + 1).arg(window->windowTitle()), menu);
+        // The title as the window shows it, its modified mark included.
+        auto* item = new QAction(QStringLiteral("&%1 %2").arg(k + 1).arg(ShownTitle(window)), menu);
         item->setCheckable(true);
         item->setChecked(window == area_->activeSubWindow());
         connect(item, &QAction::triggered, this, [this, window] { area_->setActiveSubWindow(window); });

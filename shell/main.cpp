@@ -22,7 +22,7 @@ namespace {
 void PrintTitleAndQuit(const TForm3& frame)
 {
     const QMdiSubWindow* window = frame.MdiArea()->currentSubWindow();
-    const QString title = window ? window->windowTitle() : QString();
+    const QString title = window ? ShownTitle(window) : QString();
     std::fputs(title.toUtf8().constData(), stdout);
     std::fputs("\n", stdout);
     std::fflush(stdout);

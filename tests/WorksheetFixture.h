@@ -15,6 +15,7 @@
 #include "NumberFormat.h"
 #include "ScriptedPlatform.h"
 #include "Surface.h"
+#include "TileRecords.h"
 
 class TTilePanel;
 
@@ -68,6 +69,13 @@ public:
             if (sheet->Tile(i) == tile)
                 return i;
         return -1;
+    }
+
+    // A tile as its file record holds it (the name, the comment and the
+    // position a save writes), by the tile's matrix.
+    TMatrixRecordOut Stored(const TMatrix* matrix) const
+    {
+        return FileRecordOf(sheet->Document().Tile(sheet->Document().IndexOfMatrix(matrix)));
     }
 
     // A screen point that lies at `p` on the worksheet's surface.

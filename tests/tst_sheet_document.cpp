@@ -9,6 +9,7 @@
 #include <QtTest>
 
 #include "ComputePaths.h"
+#include "FileCommands.h"
 #include "Errors.h"
 #include "Recording.h"
 #include "ScriptedPlatform.h"
@@ -16,6 +17,7 @@
 #include "TileFactory.h"
 #include "UndoSteps.h"
 #include "Worksheet.h"
+#include "WorksheetDocument.h"
 #include "WorksheetFile.h"
 
 Q_DECLARE_METATYPE(TItemKind)
@@ -35,6 +37,12 @@ public:
         return Picked;
     }
     std::optional<QPoint> CurrentCell(int) const override { return Cell; }
+    // As a grid of default columns shows it; a label 7 pixels a character.
+    QSize TileExtent(const TMatrix& m) const override
+    {
+        return {41 * m.Data.ColCount + 2, 23 * m.Data.RowCount + 2 + 24};
+    }
+    QSize LabelExtent(const QString& text) const override { return {7 * int(text.size()) + 8, 17}; }
 
     TMatrix* Picked = nullptr;
     std::optional<QPoint> Cell;
@@ -51,11 +59,8 @@ TTileRecord Tile(const char* name, std::initializer_list<double> columnValues, i
         tile.Matrix.Data.Items[size_t(k / rows)][size_t(k % rows)] = v;
         ++k;
     }
-    tile.Matrix.Data.Name = name;
-    tile.Matrix.Data.Left = at.x();
-    tile.Matrix.Data.Top = at.y();
-    tile.Title = tile.ListString = QString::fromUtf8(name);
-    tile.Hint = QStringLiteral("Матрица \"%1\"").arg(tile.Title);
+    tile.Name = QString::fromUtf8(name);
+    tile.Comment = QStringLiteral("Матрица \"%1\"").arg(tile.Name);
     tile.Pos = at;
     return tile;
 }
@@ -71,13 +76,11 @@ QStringList Snapshot(const TWorksheet& sheet)
         for (const auto& column : d.Items)
             for (double v : column)
                 bits << QString::number(std::bit_cast<quint64>(v), 16);
-        lines << QStringLiteral("tile '%1' '%2' '%3' {%4} %5x%6 [%7] at %8,%9 panel %10,%11 layer %12")
-                     .arg(t.ListString, t.Title, t.Hint, QString::fromStdString(d.Comment))
+        lines << QStringLiteral("tile '%1' '%2' %3x%4 [%5] at %6,%7 layer %8")
+                     .arg(t.Name, t.Comment)
                      .arg(d.ColCount)
                      .arg(d.RowCount)
                      .arg(bits.join(u' '))
-                     .arg(d.Left)
-                     .arg(d.Top)
                      .arg(t.Pos.x())
                      .arg(t.Pos.y())
                      .arg(t.Layer);
@@ -102,10 +105,19 @@ class TestSheetDocument : public QObject {
 
     ScriptedPlatform platform;
     THostDouble host;
-    std::unique_ptr<TWorksheet> sheet;
-    std::unique_ptr<TUndoHistory> history;
+    std::unique_ptr<TWorksheetDocument> doc;
+    TWorksheet* sheet = nullptr;
+    TUndoHistory* history = nullptr;
 
-    TSheetContext Context() { return {*sheet, *history, platform, host}; }
+    TSheetContext& Context() { return doc->Context; }
+    QStringList Questions() const
+    {
+        QStringList texts;
+        for (const TShownPrompt& prompt : platform.Prompts())
+            if (prompt.Kind == TPromptKind::Question)
+                texts << prompt.Text;
+        return texts;
+    }
 
 private slots:
     void init()
@@ -113,8 +125,9 @@ private slots:
         QLocale::setDefault(QLocale(QLocale::Russian, QLocale::Russia));
         platform.ClearLog();
         host = THostDouble();
-        sheet = std::make_unique<TWorksheet>();
-        history = std::make_unique<TUndoHistory>();
+        doc = std::make_unique<TWorksheetDocument>(platform, host);
+        sheet = &doc->Sheet;
+        history = &doc->History;
         sheet->Insert(0, Tile("A", {1, 2, 3, 4}, 2));
         sheet->Insert(1, Tile("B", {5, 6}, 1, {100, 10}));
         sheet->Insert(0, TLabelRecord{QStringLiteral("метка"), {5, 200}});
@@ -126,15 +139,15 @@ private slots:
     {
         qRegisterMetaType<TItemKind>();
         qRegisterMetaType<TParts>();
-        QSignalSpy inserted(sheet.get(), &TWorksheet::Inserted);
-        QSignalSpy removed(sheet.get(), &TWorksheet::Removed);
-        QSignalSpy changed(sheet.get(), &TWorksheet::Changed);
+        QSignalSpy inserted(sheet, &TWorksheet::Inserted);
+        QSignalSpy removed(sheet, &TWorksheet::Removed);
+        QSignalSpy changed(sheet, &TWorksheet::Changed);
 
         sheet->Insert(1, Tile("C", {7}, 1));
         QCOMPARE(inserted.size(), 1);
         QCOMPARE(inserted[0][0].value<TItemKind>(), TItemKind::Tile);
         QCOMPARE(inserted[0][1].toInt(), 1);
-        QCOMPARE(sheet->Tile(1).Title, QStringLiteral("C"));
+        QCOMPARE(sheet->Tile(1).Name, QStringLiteral("C"));
         // A record without a layer lies above everything before it.
         QVERIFY(sheet->Tile(1).Layer > sheet->Label(0).Layer);
 
@@ -144,9 +157,9 @@ private slots:
         QCOMPARE(changed[0][1].toInt(), 2);
         QCOMPARE(changed[0][2].value<TParts>(), kAllParts & ~TParts(TPart::Items));
         // Without items the elements stayed; everything else came in.
-        QCOMPARE(sheet->Tile(2).Title, QStringLiteral("D"));
+        QCOMPARE(sheet->Tile(2).Name, QStringLiteral("D"));
         QCOMPARE(sheet->Tile(2).Matrix.Data.ColCount, 1);
-        QCOMPARE(other.Title, QStringLiteral("B"));
+        QCOMPARE(other.Name, QStringLiteral("B"));
 
         const TMatrix* kept = &sheet->Tile(0).Matrix;
         QVERIFY_THROWS_EXCEPTION(ERunError, sheet->Change<TTileRecord>(0, TPart::Items, [](TTileRecord& t) {
@@ -217,7 +230,7 @@ private slots:
     void undoRedo()
     {
         QFETCH(TSheetStep, step);
-        TSheetContext context = Context();
+        TSheetContext& context = Context();
         const QStringList before = Snapshot(*sheet);
         step(context);
         const QStringList after = Snapshot(*sheet);
@@ -234,7 +247,7 @@ private slots:
     // A step that moves only elements keeps none of them.
     void selfUndoingStepKeepsNoElements()
     {
-        TSheetContext context = Context();
+        TSheetContext& context = Context();
         sheet->Insert(2, Tile("Big", {0}, 1));
         sheet->Change<TTileRecord>(2, TPart::Items, [](TTileRecord& t) {
             t.Matrix.SetSize(300, 300);
@@ -249,8 +262,8 @@ private slots:
     // it left every item at its place, and go when it did not.
     void stepTooLargeToKeep()
     {
-        TSheetContext context = Context();
-        QSignalSpy notKept(history.get(), &TUndoHistory::NotKept);
+        TSheetContext& context = Context();
+        QSignalSpy notKept(history, &TUndoHistory::NotKept);
         platform.QueueInput(QStringLiteral("C"));
         RenameTile(context, 0, QStringLiteral("Переименовать «A»"));
         history->SetByteLimit(history->Bytes() + 2000);
@@ -270,18 +283,18 @@ private slots:
     // The paths work on an index and ask through the platform and the host.
     void pathsWorkOnIndices()
     {
-        TSheetContext context = Context();
+        TSheetContext& context = Context();
         host.Picked = &sheet->MatrixOf(1);
         platform.QueueInput(QStringLiteral("AB"));
         RunWithSecond(context, 0, Compute::Product, QStringLiteral("Умножение на матрицу..."));
         QCOMPARE(host.Prompts, QStringList{"Выберите 2ой множитель"});
         QCOMPARE(sheet->TileCount(), 3);
         const TTileRecord& product = sheet->Tile(2);
-        QCOMPARE(product.Title, QStringLiteral("AB"));
-        QCOMPARE(product.Hint, QStringLiteral("Произведение матриц \"A\" и \"B\""));
+        QCOMPARE(product.Name, QStringLiteral("AB"));
+        QCOMPARE(product.Comment, QStringLiteral("Произведение матриц \"A\" и \"B\""));
         // [1 3; 2 4] * [5; 6]
         QCOMPARE(product.Matrix.Data.Items[0], (std::vector<double>{23, 34}));
-        QVERIFY(sheet->Modified);
+        QVERIFY(doc->Modified());
         QCOMPARE(history->UndoText(), QStringLiteral("Умножение на матрицу «AB»"));
 
         // The cofactor needs a chosen cell; without one it says so.
@@ -293,34 +306,170 @@ private slots:
         QCOMPARE(platform.Messages().back().Text, QStringLiteral("Алгебраическое дополнение равно -2"));
     }
 
-    // Loading fills a document of its own; a file that cannot be read leaves
-    // it empty, and appending puts its records above the others.
-    void loadIntoOwnDocument()
+    // A file opened through the model replaces the content with no prompt and
+    // no step, as saved; one that cannot be read changes nothing.
+    void openAndAppendThroughTheModel()
     {
         QTemporaryDir dir;
         const QString path = dir.filePath(QStringLiteral("w.hws"));
-        WriteWorksheetFile(*sheet, path);
+        // A tile without a name loads without one, and nothing is asked.
+        TTileRecord nameless = Tile("", {9}, 1, {300, 10});
+        sheet->Insert(2, std::move(nameless));
+        QVERIFY(SaveWorksheetTo(Context(), path));
+        QVERIFY(!doc->Modified());
+        const QStringList saved = Snapshot(*sheet);
 
-        TWorksheet loaded;
-        TUndoHistory scratch;
-        TSheetContext into{loaded, scratch, platform, host};
-        ReadWorksheetFile(into, path);
-        QCOMPARE(Snapshot(loaded).size(), Snapshot(*sheet).size());
-        QCOMPARE(loaded.Tile(1).Matrix.Data.Items, sheet->Tile(1).Matrix.Data.Items);
-        QCOMPARE(loaded.Label(0).Text, QStringLiteral("метка"));
+        TWorksheetDocument other(platform, host);
+        QVERIFY(!OpenWorksheet(other.Context, path));
+        QCOMPARE(Snapshot(other.Sheet).size(), saved.size());
+        QCOMPARE(other.Sheet.Tile(2).Name, QString());
+        QCOMPARE(other.Sheet.Tile(1).Matrix.Data.Items, sheet->Tile(1).Matrix.Data.Items);
+        QCOMPARE(other.History.Count(), 0);
+        QVERIFY(!other.Modified());
+        QCOMPARE(other.File.Path(), path);
+        QVERIFY(platform.Prompts().empty());
 
-        const uint64_t top = std::max(sheet->Tile(0).Layer, sheet->Tile(1).Layer);
-        sheet->Append(loaded);
-        QCOMPARE(loaded.TileCount() + loaded.LabelCount(), 0);
-        QCOMPARE(sheet->TileCount(), 4);
-        QCOMPARE(sheet->LabelCount(), 2);
-        QVERIFY(sheet->Label(1).Layer > top);
-        QVERIFY(sheet->Tile(2).Layer > sheet->Label(1).Layer);
+        QVERIFY_THROWS_EXCEPTION(ERunError, OpenWorksheet(other.Context, dir.filePath(QStringLiteral("no.hws"))));
+        QCOMPARE(Snapshot(other.Sheet).size(), saved.size());
+        QCOMPARE(other.File.Path(), path);
 
-        TWorksheet none;
-        TSheetContext noneContext{none, scratch, platform, host};
-        QVERIFY_THROWS_EXCEPTION(ERunError, ReadWorksheetFile(noneContext, dir.filePath(QStringLiteral("no.hws"))));
-        QVERIFY(none.IsEmpty());
+        // Appended onto itself, the copy is one step and covers nothing.
+        QVERIFY(!AppendWorksheet(other.Context, path, QStringLiteral("Подгрузить «w.hws»")));
+        QCOMPARE(other.Sheet.TileCount(), 6);
+        QCOMPARE(other.History.Count(), 1);
+        QVERIFY(other.Modified());
+        QCOMPARE(other.File.Path(), path);
+        for (int i = 3; i < 6; ++i)
+            for (int j = 0; j < 3; ++j)
+                QVERIFY(!QRect(other.Sheet.Tile(i).Pos, host.TileExtent(other.Sheet.Tile(i).Matrix))
+                             .intersects(QRect(other.Sheet.Tile(j).Pos, host.TileExtent(other.Sheet.Tile(j).Matrix))));
+        QVERIFY(other.Sheet.Label(1).Pos.y() > other.Sheet.Tile(2).Pos.y());
+        other.History.Undo();
+        QCOMPARE(Snapshot(other.Sheet).size(), saved.size());
+        QVERIFY(!other.Modified());
+
+        // Into an empty, unmodified worksheet an append is an opening: no step.
+        TWorksheetDocument empty(platform, host);
+        QVERIFY(!AppendWorksheet(empty.Context, path, QStringLiteral("Подгрузить «w.hws»")));
+        QCOMPARE(empty.History.Count(), 0);
+        QVERIFY(!empty.Modified());
+    }
+
+    // "Очистить" is one step, and the worksheet is modified even when empty.
+    void clearIsOneStep()
+    {
+        const QStringList before = Snapshot(*sheet);
+        ClearWorksheet(Context(), QStringLiteral("Очистить"));
+        QVERIFY(sheet->IsEmpty());
+        QCOMPARE(history->Count(), 1);
+        history->Undo();
+        QCOMPARE(Snapshot(*sheet), before);
+        history->Redo();
+        history->SetClean();
+        ClearWorksheet(Context(), QStringLiteral("Очистить"));
+        QCOMPARE(history->Count(), 1);
+        QVERIFY(doc->Modified());
+    }
+
+    // The saved state is the history's clean index: an edit, its undo, a
+    // save, a redo past it and an undo back to it.
+    void savedStateIsDerived()
+    {
+        doc->History.SetClean();
+        QVERIFY(!doc->Modified());
+        MakeZeroTile(Context(), 0, QStringLiteral("Нулевая «A»"));
+        QVERIFY(doc->Modified());
+        history->Undo();
+        QVERIFY(!doc->Modified());
+        history->Redo();
+        QVERIFY(doc->Modified());
+        history->SetClean();
+        QVERIFY(!doc->Modified());
+        history->Undo();
+        QVERIFY(doc->Modified());
+        history->Redo();
+        QVERIFY(!doc->Modified());
+        // A new step after an undo leaves the saved state out of reach.
+        history->Undo();
+        MakeIdentityTile(Context(), 0, QStringLiteral("Единичная «A»"));
+        history->Undo();
+        QVERIFY(doc->Modified());
+        // A rename to the same name changes nothing, and still counts.
+        history->SetClean();
+        platform.QueueInput(QStringLiteral("A"));
+        RenameTile(Context(), 0, QStringLiteral("Переименовать «A»"));
+        QVERIFY(doc->Modified());
+    }
+
+    // An edit with no widget: typed, pasted and resized cells, a bad cell
+    // that keeps the edit, the save, and the one step of it all.
+    void editSession()
+    {
+        doc->History.SetClean();
+        TEditSession& edit = doc->Edit;
+        QSignalSpy began(&edit, &TEditSession::Began);
+        QSignalSpy ended(&edit, &TEditSession::Ended);
+        edit.Begin(0, QStringLiteral("Редактировать «A»"));
+        QCOMPARE(began.size(), 1);
+        QVERIFY(doc->Modified());   // entering is enough
+        QVERIFY(!history->CanUndo());
+        edit.Type(0, 0, QStringLiteral("7"));
+        edit.Type(1, 1, QStringLiteral("1-3"));
+        QCOMPARE(edit.Save(QStringLiteral("Cохранить «A»"))->Text, QStringLiteral("1-3"));
+        QVERIFY(edit.IsOpen());
+        QCOMPARE(sheet->Tile(0).Matrix.Data.Items[0][0], 1.0);   // all or nothing
+        edit.Type(1, 1, QStringLiteral("0,5"));
+        // A resize takes the typed values first.
+        platform.QueueInput(QStringLiteral("3"));
+        platform.QueueInput(QStringLiteral("2"));
+        QVERIFY(!edit.Resize(QStringLiteral("Изменить размер «A»")));
+        QCOMPARE(sheet->Tile(0).Matrix.Data.ColCount, 3);
+        QCOMPARE(sheet->Tile(0).Matrix.Data.Items[0][0], 7.0);
+        QCOMPARE(sheet->Tile(0).Matrix.Data.Items[1][1], 0.5);
+        QVERIFY(edit.Typed().isEmpty());
+        edit.Type(2, 0, QStringLiteral("1/3"));   // a fraction makes the tile exact
+        QVERIFY(!edit.Save(QStringLiteral("Cохранить «A»")));
+        QVERIFY(!edit.IsOpen());
+        QCOMPARE(ended.size(), 1);
+        QVERIFY(sheet->Tile(0).Matrix.IsExact());
+        QCOMPARE(history->Count(), 1);
+        QCOMPARE(history->UndoText(), QStringLiteral("Редактировать «A»"));
+        history->Undo();
+        QCOMPARE(sheet->Tile(0).Matrix.Data.ColCount, 2);
+        QVERIFY(!sheet->Tile(0).Matrix.IsExact());
+        QVERIFY(!doc->Modified());
+
+        // An edit whose tile goes ends with nothing typed taken; one on a
+        // later tile follows it to its new place.
+        edit.Begin(1, QStringLiteral("Редактировать «B»"));
+        edit.Type(0, 0, QStringLiteral("9"));
+        sheet->Take<TTileRecord>(0);
+        QCOMPARE(edit.Tile(), 0);
+        DeleteTile(Context(), 0, QStringLiteral("Удалить «B»"));
+        QVERIFY(!edit.IsOpen());
+        QCOMPARE(ended.size(), 2);
+    }
+
+    // A name another tile has is asked about: No asks again, Yes keeps it.
+    void takenNames()
+    {
+        platform.QueueInput(QStringLiteral("A"));
+        platform.QueueConfirm(TAnswer::No);
+        platform.QueueInput(QStringLiteral("C"));
+        AddMatrixTile(Context(), nullptr, QString(), false);
+        QCOMPARE(sheet->Tile(2).Name, QStringLiteral("C"));
+        QCOMPARE(Questions().size(), 1);
+        QCOMPARE(Questions()[0],
+                 QStringLiteral("Матрица «A» уже есть на листе. Дать новой матрице это же имя?"));
+
+        platform.QueueInput(QStringLiteral("B"));
+        platform.QueueConfirm(TAnswer::Yes);
+        RenameTile(Context(), 2, QStringLiteral("Переименовать «C»"));
+        QCOMPARE(sheet->Tile(2).Name, QStringLiteral("B"));
+        // The tile's own name is no other tile's: nothing asked.
+        platform.QueueInput(QStringLiteral("A"));
+        RenameTile(Context(), 0, QStringLiteral("Переименовать «A»"));
+        QCOMPARE(Questions().size(), 2);
     }
 };
 

@@ -178,7 +178,7 @@ void TestShellDrop::worksheetGoesIntoEmptyActiveWorksheet()
     QCOMPARE(sheet->MatrixList[0].String, QStringLiteral("A"));
     QCOMPARE(Elements(*sheet->MatrixList[0].Object), QList<double>({0, 7.5}));
     QVERIFY(!sheet->Modified);
-    QCOMPARE(Windows()[0]->windowTitle(), QStringLiteral("Файл - \"a.hws\""));
+    QCOMPARE(ShownTitle(Windows()[0]), QStringLiteral("Файл - \"a.hws\""));
     QVERIFY(platform_->Messages().empty());
 }
 
@@ -269,7 +269,7 @@ void TestShellDrop::textFileBecomesTileAtDropPoint()
     QCOMPARE(sheet->MatrixList[0].String, QStringLiteral("M"));
     const TMatrix* m = sheet->MatrixList[0].Object;
     QCOMPARE(Elements(*m), QList<double>({1, 3, 2, 4}));
-    QCOMPARE(QPoint(m->Data.Left, m->Data.Top), point);
+    QCOMPARE(sheet->Document().Tile(0).Pos, point);
     QCOMPARE(sheet->Tile(0)->pos(), point);
     QVERIFY(sheet->Modified);
     QCOMPARE(Windows().size(), 1);
@@ -289,8 +289,8 @@ void TestShellDrop::severalTextFilesStepApart()
     const TMatrix* b = sheet->MatrixList[1].Object;
     QCOMPARE(Elements(*a), QList<double>({1}));
     QCOMPARE(Elements(*b), QList<double>({2, 3}));
-    QCOMPARE(QPoint(a->Data.Left, a->Data.Top), QPoint(50, 60));
-    QCOMPARE(QPoint(b->Data.Left, b->Data.Top), QPoint(74, 84));
+    QCOMPARE(sheet->Document().Tile(0).Pos, QPoint(50, 60));
+    QCOMPARE(sheet->Document().Tile(1).Pos, QPoint(74, 84));
 }
 
 void TestShellDrop::textFileThatIsNoMatrixShowsTheImportError()

@@ -175,7 +175,7 @@ void TestShellFrame::startUp()
     TForm1* sheet = frame_->ActiveWorksheet();
     QVERIFY(sheet);
     QCOMPARE(sheet->FileName, fileName);
-    QCOMPARE(frame_->MdiArea()->currentSubWindow()->windowTitle(), title);
+    QCOMPARE(ShownTitle(frame_->MdiArea()->currentSubWindow()), title);
     QCOMPARE(Bar(), (QStringList{"Файл", "Окно", "Справка"}));
 }
 
@@ -346,7 +346,7 @@ void TestShellFrame::closingTheFrameAsksLeastRecentlyUsedFirst()
     QCOMPARE(created.size(), 3);
     for (int i = 0; i < 3; ++i) {
         auto* sheet = qobject_cast<TForm1*>(created[i]->widget());
-        sheet->FileName = QStringLiteral("w%1.hws").arg(i);
+        sheet->Doc().File.SetName(QStringLiteral("w%1.hws").arg(i));
         sheet->AddLabelRecord({"x", 10, 10});
         sheet->Modified = true;
     }
@@ -376,7 +376,7 @@ void TestShellFrame::pickerServesTheAskingWorksheet()
     TForm1* sheet = frame_->ActiveWorksheet();
     for (const char* name : {"A", "B"}) {
         TTileRecord tile;
-        tile.ListString = tile.Title = QString::fromLatin1(name);
+        tile.Name = QString::fromLatin1(name);
         sheet->Document().Insert(sheet->Document().TileCount(), std::move(tile));
     }
     TMatrix* b = sheet->MatrixList[1].Object;

@@ -17,6 +17,7 @@
 #include <memory>
 
 #include "GridIO.h"
+#include "FileCommands.h"
 #include "MDIMain.h"
 #include "MatrixGrid.h"
 #include "PressLabel.h"
@@ -359,7 +360,7 @@ private slots:
         QVERIFY(sheet.SaveWorksheet());
         platform_->QueueSaveFile(second);
         QVERIFY(sheet.SaveWorksheet());
-        QCOMPARE(sheet.RecentFiles(), (QStringList{second, first}));
+        QCOMPARE(RecentFiles(sheet.Platform()), (QStringList{second, first}));
         // Opening "Файл" brings the list up to date, the item enabled with it.
         QMenu* recent = sheet.MenuItem(QStringLiteral("RecentFiles"))->menu();
         emit sheet.FileMenu()->aboutToShow();
@@ -370,20 +371,20 @@ private slots:
         // Chosen, the first one opens in place of the worksheet.
         recent->actions()[1]->trigger();
         QCOMPARE(sheet.FileName, first);
-        QCOMPARE(sheet.RecentFiles(), (QStringList{first, second}));
+        QCOMPARE(RecentFiles(sheet.Platform()), (QStringList{first, second}));
         // A file that is gone leaves the list with a box.
         QVERIFY(QFile::remove(second));
         emit sheet.FileMenu()->aboutToShow();
         recent->actions()[1]->trigger();
         QCOMPARE(platform_->Messages().back().Caption, QStringLiteral("Последние файлы"));
-        QCOMPARE(sheet.RecentFiles(), QStringList{first});
+        QCOMPARE(RecentFiles(sheet.Platform()), QStringList{first});
         QCOMPARE(sheet.FileName, first);
         // The list keeps eight.
         for (int k = 0; k < 10; ++k) {
             platform_->QueueSaveFile(dir_->filePath(QStringLiteral("k%1.hws").arg(k)));
             QVERIFY(sheet.SaveWorksheet());
         }
-        QCOMPARE(sheet.RecentFiles().size(), TForm1::kRecentFilesKept);
+        QCOMPARE(RecentFiles(sheet.Platform()).size(), kRecentFilesKept);
     }
 
     // A modified worksheet is copied aside; a normal close takes the copy away.

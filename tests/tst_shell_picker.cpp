@@ -113,7 +113,7 @@ void TestShellPicker::init()
     // Two matrices share a name: they are still two items.
     for (const char* name : {"A", "B", "A"}) {
         TTileRecord tile;
-        tile.ListString = QString::fromLatin1(name);
+        tile.Name = QString::fromLatin1(name);
         sheet_.Insert(sheet_.TileCount(), std::move(tile));
     }
     for (int i = 0; i < 3; ++i)

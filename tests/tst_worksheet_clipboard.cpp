@@ -127,7 +127,7 @@ private slots:
         // Asked for its name as "Матрицу..." does, placed at the mouse.
         QCOMPARE(f.platform.Prompts().back().Caption, QStringLiteral("Название матрицы"));
         QCOMPARE(f.TileOf(pasted)->pos(), QPoint(200, 150));
-        QCOMPARE(pasted->Data.Comment, std::string("Матрица \"B\""));
+        QCOMPARE(f.Stored(pasted).Comment, std::string("Матрица \"B\""));
         QVERIFY(f.sheet->Modified);
     }
 
@@ -136,7 +136,7 @@ private slots:
         // Semicolons, blanks, CR LF and the period under Russian settings.
         Clipboard()->setText(QStringLiteral("1.5; 2\r\n  -3   4e2\r\n"));
         f.platform.QueueInput(QStringLiteral("C"));
-        f.sheet->PasteMatrixClick();
+        f.sheet->Commands().PasteMatrixClick();
         QCOMPARE(f.sheet->MatrixList.Count(), 1);
         QCOMPARE(TTileMenuFixture::Elements(*f.sheet->MatrixList[0].Object), Values({1.5, -3, 2, 400}));
     }

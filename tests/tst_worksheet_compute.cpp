@@ -64,7 +64,7 @@ private slots:
         QCOMPARE(m->Data.ColCount, cols);
         QCOMPARE(TTileMenuFixture::Elements(*m), result);
         QCOMPARE(TTileMenuFixture::Texts(tile->Grid()), TTileMenuFixture::TextsOf(result));
-        QCOMPARE(QPoint(m->Data.Left, m->Data.Top), QPoint(30, 40));
+        QCOMPARE(QPoint(f.Stored(m).Left, f.Stored(m).Top), QPoint(30, 40));
         QCOMPARE(tile->pos(), QPoint(30, 40));
         QVERIFY(f.platform.Messages().empty());
         // A changed matrix is unsaved work.
@@ -136,7 +136,7 @@ private slots:
         QCOMPARE(f.sheet->MatrixList[1].String, QStringLiteral("R"));
         const TMatrix* r = f.sheet->MatrixList[1].Object;
         QCOMPARE(TTileMenuFixture::Elements(*r), result);
-        QCOMPARE(QString::fromStdString(r->Data.Comment), hint);
+        QCOMPARE(QString::fromStdString(f.Stored(r).Comment), hint);
         TTilePanel* tile = f.TileOf(r);
         QCOMPARE(tile->Grid()->statusTip(), hint);
         QCOMPARE(tile->pos(), QPoint(200, 150));
@@ -181,7 +181,7 @@ private slots:
         QCOMPARE(f.sheet->MatrixList.Count(), 3);
         const TMatrix* r = f.sheet->MatrixList[2].Object;
         QCOMPARE(TTileMenuFixture::Elements(*r), result);
-        QCOMPARE(QString::fromStdString(r->Data.Comment), hint);
+        QCOMPARE(QString::fromStdString(f.Stored(r).Comment), hint);
         QCOMPARE(f.platform.BusyPeriods(), 1);
     }
 

@@ -69,7 +69,7 @@ private slots:
         QVERIFY(f.platform.Prompts().empty());
         QCOMPARE(Names(), QStringList{"A"} + names);
         for (int i = 1; i < f.sheet->MatrixList.Count(); ++i)
-            QCOMPARE(Record(i).Hint.endsWith(QStringLiteral("(приближённо)")), approximate);
+            QCOMPARE(Record(i).Comment.endsWith(QStringLiteral("(приближённо)")), approximate);
         if (item == QLatin1String("LuFactors") && exact && !approximate) {
             // 4 = 1 * 4, 2 = 1/2 * 4: L holds the exact 1/2.
             QVERIFY(Record(2).Matrix.IsExact());
@@ -138,7 +138,7 @@ private slots:
                  qPrintable(f.platform.Messages().empty() ? QString() : f.platform.Messages().front().Text));
         QCOMPARE(Names(), (QStringList{"A", "B"}));
         QCOMPARE(TTileMenuFixture::Texts(f.sheet->Tile(1)->Grid()), cells);
-        QVERIFY2(Record(1).Hint.endsWith(hintEnd), qPrintable(Record(1).Hint));
+        QVERIFY2(Record(1).Comment.endsWith(hintEnd), qPrintable(Record(1).Comment));
     }
 
     void kernelOfAnInvertibleMatrix()

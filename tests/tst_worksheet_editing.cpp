@@ -310,7 +310,7 @@ private slots:
         QCOMPARE(f.platform.Prompts()[0].Caption, QStringLiteral("Новый комментарий"));
         QCOMPARE(f.platform.Prompts()[0].Text, QStringLiteral("Введите новый комментарий"));
         QCOMPARE(f.platform.Prompts()[0].Initial, QStringLiteral("старый"));
-        QCOMPARE(QString::fromStdString(tile->Grid()->Matrix()->Data.Comment), QStringLiteral("новый комментарий"));
+        QCOMPARE(QString::fromStdString(f.Stored(tile->Grid()->Matrix()).Comment), QStringLiteral("новый комментарий"));
         QCOMPARE(tile->Grid()->statusTip(), QStringLiteral("новый комментарий"));
         QVERIFY(f.sheet->Modified);
     }
@@ -346,11 +346,11 @@ private slots:
         QCOMPARE(f.platform.Prompts().back().Initial, QStringLiteral("A"));
         const QString name = answer.isNull() ? QStringLiteral("A") : answer;
         QCOMPARE(tile->Title(), name);
-        QCOMPARE(QString::fromStdString(tile->Grid()->Matrix()->Data.Name), name);
+        QCOMPARE(QString::fromStdString(f.Stored(tile->Grid()->Matrix()).Name), name);
         // Only the focused matrix's entry changes, in its place.
         QCOMPARE(f.sheet->MatrixList[0].String, QStringLiteral("A"));
         QCOMPARE(f.sheet->MatrixList[1].String, name);
-        QCOMPARE(QString::fromStdString(tile->Grid()->Matrix()->Data.Comment), newComment);
+        QCOMPARE(QString::fromStdString(f.Stored(tile->Grid()->Matrix()).Comment), newComment);
         QCOMPARE(tile->Grid()->statusTip(), newComment);
         QVERIFY(f.sheet->Modified);
     }

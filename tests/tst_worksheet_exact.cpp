@@ -95,7 +95,7 @@ private slots:
         QCOMPARE(f.sheet->MatrixList.Count(), 2);
         const TMatrix* r = f.sheet->MatrixList[1].Object;
         QCOMPARE(TTileMenuFixture::Elements(*r), Values({1, -2, -1, 3}));
-        QCOMPARE(QString::fromStdString(r->Data.Comment), QStringLiteral("Точная обратная матрица \"A\""));
+        QCOMPARE(QString::fromStdString(f.Stored(r).Comment), QStringLiteral("Точная обратная матрица \"A\""));
         QCOMPARE(f.TileOf(r)->Grid()->statusTip(), QStringLiteral("Точная обратная матрица \"A\""));
     }
 
@@ -137,7 +137,7 @@ private slots:
         QCOMPARE(f.sheet->MatrixList.Count(), 3);
         const TMatrix* r = f.sheet->MatrixList[2].Object;
         QCOMPARE(TTileMenuFixture::Elements(*r), x);
-        QCOMPARE(QString::fromStdString(r->Data.Comment),
+        QCOMPARE(QString::fromStdString(f.Stored(r).Comment),
                  QStringLiteral("Решение системы с матрицей \"A\" и правой частью \"B\""));
     }
 

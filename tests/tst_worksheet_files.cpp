@@ -162,7 +162,7 @@ class TestWorksheetFiles : public QObject {
             content << QStringLiteral("label:") + entry.String;
         return content;
     }
-    QString Caption(TForm1* sheet) const { return sheet->SubWindow()->windowTitle(); }
+    QString Caption(TForm1* sheet) const { return ShownTitle(sheet->SubWindow()); }
 
     void Trigger(const char* item) { f.sheet->MenuItem(QString::fromLatin1(item))->trigger(); }
 
@@ -171,7 +171,7 @@ class TestWorksheetFiles : public QObject {
     {
         AddTile(Stored(QStringLiteral("Old"), 1, 1, {30, 30}));
         AddLabel(QStringLiteral("old label"), {30, 200});
-        f.sheet->FileName = At(QStringLiteral("old.hws"));
+        f.sheet->Doc().File.SetName(At(QStringLiteral("old.hws")));
         f.sheet->ShowFileName(FileNamePart(f.sheet->FileName));
         f.sheet->Modified = true;
     }
@@ -306,7 +306,8 @@ private slots:
         QVERIFY(OneErrorBox().startsWith(QStringLiteral("Файл \"%1\" (раздел матриц) повреждён: ").arg(path)));
         QVERIFY(sheet->SubWindow()->isVisible());
         QCOMPARE(Content(sheet), (QStringList{"tile:T1", "label:L"}));
-        QCOMPARE(Caption(sheet), QStringLiteral("Файл - \"cut.hws\""));
+        // What was read is all there is: the caption marks it modified.
+        QCOMPARE(Caption(sheet), QStringLiteral("Файл - \"cut.hws\"*"));
         QVERIFY(sheet->Modified);
     }
 
@@ -354,18 +355,19 @@ private slots:
         QCOMPARE(f.sheet->MatrixList.Count(), 1);
         const TMatrix* m = f.sheet->MatrixList[0].Object;
         QCOMPARE(PanelOf(f.sheet, m)->pos(), loaded);
-        QCOMPARE(QPoint(m->Data.Left, m->Data.Top), loaded);
+        QCOMPARE(QPoint(f.Stored(m).Left, f.Stored(m).Top), loaded);
         // A label keeps its stored position, (0, 0) too.
         QCOMPARE(f.sheet->LabelList[0].Object->pos(), stored);
     }
 
-    void emptyNameAsks()
+    // A load asks nothing: a tile stored without a name comes without one.
+    void emptyNameStaysEmpty()
     {
         MakeWorksheetFile(At(QStringLiteral("e.hws")), {Stored(QString(), 1, 1, {5, 5})}, {});
         f.platform.QueueOpenFile(At(QStringLiteral("e.hws")));
-        f.platform.QueueInput(QStringLiteral("Новое имя"));
         Trigger("N41");
-        QCOMPARE(Content(f.sheet), QStringList{"tile:Новое имя"});
+        QCOMPARE(Content(f.sheet), QStringList{"tile:"});
+        QVERIFY(f.platform.Prompts().size() == 1);   // the file dialog alone
     }
 
     void stateTable_data()
@@ -454,8 +456,9 @@ private slots:
         QVERIFY(f.platform.Messages().empty());
         QCOMPARE(Content(sheet), content);
         QCOMPARE(sheet->FileName, QString(fileName).replace(QStringLiteral("{dir}"), dir_->path()));
-        QCOMPARE(Caption(sheet), caption);
-        QCOMPARE(sheet->Modified, modified);
+        // A modified worksheet's caption carries the mark.
+        QCOMPARE(Caption(sheet), caption + (modified ? QStringLiteral("*") : QString()));
+        QCOMPARE(bool(sheet->Modified), modified);
         if (command == TCommand::Save && answer)
             QVERIFY(QFile::exists(At(QStringLiteral("saved.hws"))));
     }
@@ -512,7 +515,7 @@ private slots:
     void prompt()
     {
         AddTile(Stored(QStringLiteral("A"), 1, 1, {10, 10}));
-        f.sheet->FileName = QStringLiteral("C:\\data\\мой лист.hws");
+        f.sheet->Doc().File.SetName(QStringLiteral("C:\\data\\мой лист.hws"));
         f.platform.QueueConfirm(TAnswer::Cancel);
         Trigger("N42");
         QCOMPARE(f.platform.Prompts().size(), 1u);
@@ -583,7 +586,7 @@ private slots:
                 QSKIP("this user writes into read-only folders (the superuser does)");
         }
         AddTile(Stored(QStringLiteral("A"), 2, 2, {10, 10}));
-        f.sheet->FileName = QStringLiteral("before.hws");
+        f.sheet->Doc().File.SetName(QStringLiteral("before.hws"));
         f.sheet->ShowFileName(f.sheet->FileName);
         const QStringList before = Listing(dir_->path());
 
@@ -594,7 +597,7 @@ private slots:
         QVERIFY2(shown.startsWith(QStringLiteral("Cannot create file \"")), qPrintable(shown));
         QCOMPARE(Listing(dir_->path()), before);
         QCOMPARE(f.sheet->FileName, QStringLiteral("before.hws"));
-        QCOMPARE(Caption(f.sheet), QStringLiteral("Файл - \"before.hws\""));
+        QCOMPARE(Caption(f.sheet), QStringLiteral("Файл - \"before.hws\"*"));
         QVERIFY(f.sheet->Modified);
     }
 

@@ -81,7 +81,7 @@ class TestWorksheetHostile : public QObject {
                 entry.Object->Data.RowCount);
         for (const auto& entry : f.sheet->LabelList)
             state << QStringLiteral("label ") + entry.String;
-        state << f.sheet->FileName << f.sheet->SubWindow()->windowTitle()
+        state << f.sheet->FileName << ShownTitle(f.sheet->SubWindow())
               << QStringLiteral("modified %1").arg(f.sheet->Modified)
               << QStringLiteral("history %1 %2").arg(f.sheet->History().Count()).arg(f.sheet->History().UndoText());
         return state;
@@ -92,7 +92,7 @@ class TestWorksheetHostile : public QObject {
         f.Add(TWorksheetFixture::Make(QStringLiteral("Old"), 1, 1, {5}), {30, 30});
         f.platform.QueueInput(QStringLiteral("метка"));
         f.Trigger("N29");
-        f.sheet->FileName = At(QStringLiteral("old.hws"));
+        f.sheet->Doc().File.SetName(At(QStringLiteral("old.hws")));
         f.sheet->ShowFileName(FileNamePart(f.sheet->FileName));
     }
 

@@ -181,7 +181,8 @@ private slots:
         QCOMPARE(Label(0)->size(), Expected(text));
         QCOMPARE(Label(1)->text(), QStringLiteral("same"));
         QCOMPARE(f.sheet->LabelList[1].String, QStringLiteral("same"));
-        QVERIFY(!f.sheet->Modified);   // the double-click itself does not set it
+        // The double-click itself touches nothing; a new text is unsaved work.
+        QCOMPARE(bool(f.sheet->Modified), text != QLatin1String("same"));
         if (text.isEmpty())
             QCOMPARE(Label(0)->width(), 8);
     }

@@ -105,7 +105,7 @@ private slots:
         QCOMPARE(a->Grid()->currentIndex(), a->Grid()->Cells()->index(2, 1));
 
         // A grid in editing mode is not dropped: the edit keeps the focus.
-        f.sheet->N2Click();
+        f.sheet->Commands().N2Click();
         QVERIFY(b->Grid()->Editing());
         a->Grid()->setFocus(Qt::OtherFocusReason);
         QTRY_VERIFY(b->Grid()->hasFocus());
@@ -139,7 +139,7 @@ private slots:
         TMatrixGrid* grid = a->Grid();
         grid->setFocus(Qt::OtherFocusReason);
         QTRY_VERIFY(grid->hasFocus());
-        f.sheet->N2Click();
+        f.sheet->Commands().N2Click();
         grid->setCurrentIndex(grid->Cells()->index(0, 0));
         QTest::keyClick(grid, Qt::Key_5);
         QTRY_VERIFY(QApplication::focusWidget() && QApplication::focusWidget() != grid && grid->isAncestorOf(QApplication::focusWidget()));
@@ -172,10 +172,9 @@ private slots:
             for (auto& column : tile.Matrix.Data.Items)
                 for (double& v : column)
                     v = value(random);
-            tile.Matrix.Data.Name = "T" + std::to_string(k);
-            tile.Matrix.Data.Comment = "tile " + std::to_string(k);
-            tile.Matrix.Data.Left = 10 + 200 * (k % 30);
-            tile.Matrix.Data.Top = 10 + 150 * (k / 30);
+            tile.Name = QStringLiteral("T%1").arg(k);
+            tile.Comment = QStringLiteral("tile %1").arg(k);
+            tile.Pos = QPoint(10 + 200 * (k % 30), 10 + 150 * (k / 30));
             written.Insert(k, std::move(tile));
         }
         WriteWorksheetFile(written, path);
@@ -185,10 +184,10 @@ private slots:
         for (int k = 0; k < kTiles; ++k) {
             const TSimpMatrix& want = written.Tile(k).Matrix.Data;
             const TSimpMatrix& got = f.sheet->MatrixList[k].Object->Data;
-            QCOMPARE(got.Name, want.Name);
-            QCOMPARE(got.Comment, want.Comment);
-            QCOMPARE(QPoint(got.Left, got.Top), QPoint(want.Left, want.Top));
-            QCOMPARE(f.sheet->Tile(k)->pos(), QPoint(want.Left, want.Top));
+            QCOMPARE(f.sheet->Document().Tile(k).Name, written.Tile(k).Name);
+            QCOMPARE(f.sheet->Document().Tile(k).Comment, written.Tile(k).Comment);
+            QCOMPARE(f.sheet->Document().Tile(k).Pos, written.Tile(k).Pos);
+            QCOMPARE(f.sheet->Tile(k)->pos(), written.Tile(k).Pos);
             QCOMPARE(QSize(got.ColCount, got.RowCount), QSize(want.ColCount, want.RowCount));
             for (size_t c = 0; c < want.Items.size(); ++c)
                 for (size_t r = 0; r < want.Items[c].size(); ++r)

@@ -208,7 +208,7 @@ private slots:
         QFETCH(bool, editing);
         QFETCH(QStringList, answers);
         for (bool inEditState : {false, true}) {
-            f.sheet->N27Click();
+            f.sheet->Commands().N27Click();
             TTilePanel* tile = f.AddFocused(TWorksheetFixture::Make(QStringLiteral("A"), 2, 2, {5, 6, 7, 8}));
             TMatrixGrid* grid = tile->Grid();
             const bool fires = inEditState ? editing : normal;

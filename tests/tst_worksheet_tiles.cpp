@@ -80,8 +80,8 @@ private slots:
         TMatrix* m = sheet->MatrixList[0].Object;
         QCOMPARE(m->Data.ColCount, 2);
         QCOMPARE(m->Data.RowCount, 2);
-        QCOMPARE(QString::fromStdString(m->Data.Comment), QStringLiteral("Матрица \"A\""));
-        QCOMPARE(QPoint(m->Data.Left, m->Data.Top), QPoint(30, 40));
+        QCOMPARE(sheet->Document().Tile(0).Comment, QStringLiteral("Матрица \"A\""));
+        QCOMPARE(sheet->Document().Tile(0).Pos, QPoint(30, 40));
         QVERIFY(sheet->Modified);
 
         TTilePanel* tile = sheet->Tile(0);
@@ -170,7 +170,7 @@ private slots:
         TTilePanel* tile = Add(TWorksheetFixture::Make(QStringLiteral("P"), 1, 1), stored);
         QCOMPARE(tile->pos(), expected);
         const TMatrix* m = tile->Grid()->Matrix();
-        QCOMPARE(QPoint(m->Data.Left, m->Data.Top), expected);
+        QCOMPARE(QPoint(f.Stored(m).Left, f.Stored(m).Top), expected);
     }
 
     void placementScrolled()
@@ -235,11 +235,11 @@ private slots:
         TTilePanel* tile = Tile(0);
         const TMatrix* t = tile->Grid()->Matrix();
         QVERIFY(t != &m);
-        QCOMPARE(QString::fromStdString(t->Data.Name), expectedName);
+        QCOMPARE(QString::fromStdString(f.Stored(t).Name), expectedName);
         QCOMPARE(tile->Title(), expectedName);
         QCOMPARE(f.sheet->MatrixList[0].String, expectedName);
         QCOMPARE(tile->Grid()->statusTip(), expectedHint);
-        QCOMPARE(QString::fromStdString(t->Data.Comment), expectedHint);
+        QCOMPARE(QString::fromStdString(f.Stored(t).Comment), expectedHint);
         // The caller's matrix stays as it was.
         QCOMPARE(QString::fromStdString(m.Data.Name), name);
         QCOMPARE(tile->Grid()->Cells()->CellText(1, 0), QStringLiteral("2"));
@@ -251,7 +251,7 @@ private slots:
         TMatrix m = TWorksheetFixture::Make(QStringLiteral("A"), 1, 1);
         f.sheet->AddMatrixTile(&m, hint, false);
         QCOMPARE(Grid(0)->statusTip(), hint);
-        QCOMPARE(QString::fromStdString(Grid(0)->Matrix()->Data.Comment), hint.left(255));
+        QCOMPARE(QString::fromStdString(f.Stored(Grid(0)->Matrix()).Comment), hint.left(255));
     }
 
     void cellTexts_data()
@@ -306,6 +306,8 @@ private slots:
         QFETCH(QString, error);
         TTilePanel* tile = Add(TWorksheetFixture::Make(QStringLiteral("R"), 2, 2, {1.2345, 2, 3, 4}));
         TMatrixGrid* g = tile->Grid();
+        // Typed texts belong to the tile's edit.
+        f.sheet->Doc().Edit.Begin(f.IndexOf(tile), QStringLiteral("Редактировать «R»"));
         const QList<QPoint> cells{{0, 0}, {0, 1}, {1, 0}};
         for (int k = 0; k < typed.size(); ++k)
             if (!typed[k].isEmpty())
@@ -345,12 +347,12 @@ private slots:
         const QPoint target = pressed->mapToGlobal(at) + delta;
         QTest::mouseMove(pressed, pressed->mapFromGlobal(target));
         QCOMPARE(tile->pos(), QPoint(50, 60) + delta);
-        QCOMPARE(QPoint(m->Data.Left, m->Data.Top), QPoint(50, 60));   // stored on release
+        QCOMPARE(QPoint(f.Stored(m).Left, f.Stored(m).Top), QPoint(50, 60));   // stored on release
         QTest::mouseRelease(pressed, button, {}, pressed->mapFromGlobal(target));
         // Later moves no longer carry it.
         QTest::mouseMove(pressed, pressed->mapFromGlobal(target) + QPoint(9, 9));
         QCOMPARE(tile->pos(), QPoint(50, 60) + delta);
-        QCOMPARE(QPoint(m->Data.Left, m->Data.Top), QPoint(50, 60) + delta);
+        QCOMPARE(QPoint(f.Stored(m).Left, f.Stored(m).Top), QPoint(50, 60) + delta);
         QVERIFY(f.sheet->Modified);
     }
 
@@ -385,7 +387,7 @@ private slots:
         QTest::mouseRelease(moved, Qt::LeftButton, {}, moved->mapFromGlobal(target));
         QCOMPARE(item->pos(), kept);
         if (m)
-            QCOMPARE(QPoint(m->Data.Left, m->Data.Top), kept);
+            QCOMPARE(QPoint(f.Stored(m).Left, f.Stored(m).Top), kept);
         // Stored positions are not a drag: they stay as they are.
         TMatrix stored = TWorksheetFixture::Make(QStringLiteral("S"), 1, 1);
         stored.Data.Left = -30;
@@ -513,8 +515,9 @@ private slots:
         QFETCH(QString, keys);
         QFETCH(QString, text);
         QLocale::setDefault(locale);
-        TMatrixGrid* g = Add(TWorksheetFixture::Make(QStringLiteral("K"), 2, 2, {4, 4, 4, 4}))->Grid();
-        g->SetEditing(true);
+        TTilePanel* tile = Add(TWorksheetFixture::Make(QStringLiteral("K"), 2, 2, {4, 4, 4, 4}));
+        f.sheet->Doc().Edit.Begin(f.IndexOf(tile), QStringLiteral("Редактировать «K»"));
+        TMatrixGrid* g = tile->Grid();
         Focus(g);
         g->setCurrentIndex(g->model()->index(0, 0));
         for (QChar ch : keys) {

@@ -13,6 +13,7 @@
 
 #include "ComputeTable.h"
 #include "PressLabel.h"
+#include "TileFactory.h"
 #include "TileMenuFixture.h"
 #include "UndoHistory.h"
 
@@ -199,7 +200,7 @@ private slots:
             out.write("1\t2\n3 4\n");
             out.close();
             f.platform.QueueInput(QStringLiteral("D"));
-            f.sheet->DropMatrixFiles({path}, QPoint(300, 300));
+            f.sheet->Commands().DropMatrixFiles({path}, QPoint(300, 300));
         }) << "Добавить «D»" << QString() << TScript();
         QTest::newRow("Текст...") << TScript([](TTileMenuFixture& f) {
             f.platform.QueueInput(QStringLiteral("Заметка"));
@@ -462,8 +463,7 @@ private slots:
         for (int k = 2; k >= 0; --k) {
             Undo()->trigger();
             QCOMPARE(Tile(0)->pos(), places[k]);
-            const TSimpMatrix& d = f.sheet->MatrixList[0].Object->Data;
-            QCOMPARE(QPoint(d.Left, d.Top), places[k]);
+            QCOMPARE(f.sheet->Document().Tile(0).Pos, places[k]);
         }
         QVERIFY(!Undo()->isEnabled());
         Redo()->trigger();
@@ -474,7 +474,7 @@ private slots:
     {
         QVERIFY(TUndoHistory::kStepLimit >= 100);
         for (int i = 0; i < 150; ++i)
-            f.sheet->AddTextLabel(false, QStringLiteral("t%1").arg(i));
+            AddTextLabel(f.sheet->Doc().Context, false, QStringLiteral("t%1").arg(i));
         QCOMPARE(History().Count(), 150);
         for (int i = 0; i < 150; ++i)
             Undo()->trigger();

@@ -42,7 +42,7 @@ private slots:
     void newWorksheet()
     {
         QCOMPARE(f.sheet->FileName, QStringLiteral("Новый"));
-        QCOMPARE(f.sheet->SubWindow()->windowTitle(), QStringLiteral("Файл - \"Новый\""));
+        QCOMPARE(ShownTitle(f.sheet->SubWindow()), QStringLiteral("Файл - \"Новый\""));
         QVERIFY(!f.sheet->Modified);
         QCOMPARE(f.sheet->MatrixList.Count(), 0);
         QCOMPARE(f.sheet->LabelList.Count(), 0);
@@ -67,14 +67,14 @@ private slots:
         QFETCH(QString, caption);
         TForm1* sheet = TForm1::CreateWorksheet(f.area.get(), path, f.platform, {});
         QCOMPARE(sheet->FileName, path);
-        QCOMPARE(sheet->SubWindow()->windowTitle(), caption);
-        QCOMPARE(sheet->windowTitle(), caption);
+        QCOMPARE(ShownTitle(sheet->SubWindow()), caption);
+        QCOMPARE(ShownTitle(sheet), caption);
         // Switching away and back shows it again; the other window keeps its own.
         f.area->setActiveSubWindow(f.sheet->SubWindow());
-        QCOMPARE(f.sheet->SubWindow()->windowTitle(), QStringLiteral("Файл - \"Новый\""));
-        QCOMPARE(sheet->SubWindow()->windowTitle(), caption);
+        QCOMPARE(ShownTitle(f.sheet->SubWindow()), QStringLiteral("Файл - \"Новый\""));
+        QCOMPARE(ShownTitle(sheet->SubWindow()), caption);
         f.area->setActiveSubWindow(sheet->SubWindow());
-        QCOMPARE(sheet->SubWindow()->windowTitle(), caption);
+        QCOMPARE(ShownTitle(sheet->SubWindow()), caption);
     }
 
     void showFileName_data()
@@ -90,7 +90,7 @@ private slots:
         QFETCH(QString, text);
         QFETCH(QString, caption);
         f.sheet->ShowFileName(text);
-        QCOMPARE(f.sheet->SubWindow()->windowTitle(), caption);
+        QCOMPARE(ShownTitle(f.sheet->SubWindow()), caption);
     }
 
     void hints_data()
@@ -205,7 +205,7 @@ private slots:
         QVERIFY(f.sheet->Modified);
         // Also on an empty worksheet.
         f.sheet->Modified = false;
-        f.sheet->N27Click();
+        f.sheet->Commands().N27Click();
         QVERIFY(f.sheet->Modified);
     }
 

@@ -1,6 +1,8 @@
 // The clipboard commands: a tile's matrix out as text, and text in as a new
 // tile or into the cells of the grid being edited. The text itself is written
 // and read by ClipboardText, the one place for its format.
+#include "SheetCommands.h"
+
 #include "MainUnit.h"
 
 #include <QClipboard>
@@ -128,11 +130,11 @@ std::optional<TSimpMatrix> ReadClipboard(TPlatform& platform, TNonFinite nonFini
     return std::move(read.Block);
 }
 
-// The block goes into the grid's cells from its current cell on (the first
-// cell when there is none), as typed texts: "Cохранить" reads them as it reads
-// what the user types, and each one reads back to the number pasted.
+// The block goes into the edited cells from the grid's current cell on (the
+// first cell when there is none), as typed texts: "Cохранить" reads them as
+// it reads what the user types, and each one reads back to the number pasted.
 // Grid cells hold no infinity, so a block with one is refused whole.
-void PasteIntoCells(TPlatform& platform, TMatrixGrid* grid)
+void PasteIntoCells(TPlatform& platform, TMatrixGrid* grid, TEditSession& edit)
 {
     // Fractions go in as they are written; "Cохранить" reads them exactly.
     std::optional<TSimpMatrix> block;
@@ -150,21 +152,20 @@ void PasteIntoCells(TPlatform& platform, TMatrixGrid* grid)
     const int64_t firstCol = current.isValid() ? current.column() : 0;
     const int64_t firstRow = current.isValid() ? current.row() : 0;
     const char separator = DecimalSeparator();
-    TMatrixGridModel& cells = *grid->Cells();
     int64_t leftOut = 0;
     for (int32_t i = 0; i < block->ColCount; ++i)
         for (int32_t j = 0; j < block->RowCount; ++j) {
             const int64_t col = firstCol + i;
             const int64_t row = firstRow + j;
-            if (col >= cells.ColCount() || row >= cells.RowCount()) {
+            if (col >= grid->ColCount() || row >= grid->RowCount()) {
                 ++leftOut;
                 continue;
             }
             const double value = block->Items[size_t(i)][size_t(j)];
-            cells.SetCellText(int(col), int(row),
-                              QString::fromStdString(exactTexts.empty()
-                                                         ? ClipboardNumber(value, separator)
-                                                         : exactTexts[size_t(i) * size_t(block->RowCount) + size_t(j)]));
+            edit.Type(int(col), int(row),
+                      QString::fromStdString(exactTexts.empty()
+                                                 ? ClipboardNumber(value, separator)
+                                                 : exactTexts[size_t(i) * size_t(block->RowCount) + size_t(j)]));
         }
     if (leftOut > 0)
         platform.MessageBox(QStringLiteral("Вне матрицы оказалось и не вставлено чисел: %1.").arg(leftOut),
@@ -173,12 +174,12 @@ void PasteIntoCells(TPlatform& platform, TMatrixGrid* grid)
 
 } // namespace
 
-void TForm1::CopyMatrixClick()
+void TSheetCommands::CopyMatrixClick()
 {
-    const TMatrix* matrix = ActiveMatrix();
+    const TMatrix* matrix = view_.ActiveMatrix();
     auto data = std::make_unique<QMimeData>();
     {
-        TBusy busy(platform_);
+        TBusy busy(view_.Platform());
         QByteArray text;
         AppendClipboardText(matrix->Data, DecimalSeparator(), text);
         // The same bytes under both names: "text/plain" is what other programs
@@ -191,12 +192,12 @@ void TForm1::CopyMatrixClick()
     QGuiApplication::clipboard()->setMimeData(data.release());
 }
 
-void TForm1::CopyLatexClick()
+void TSheetCommands::CopyLatexClick()
 {
-    const TMatrix* matrix = ActiveMatrix();
+    const TMatrix* matrix = view_.ActiveMatrix();
     QByteArray latex;
     {
-        TBusy busy(platform_);
+        TBusy busy(view_.Platform());
         // The numbers as the cells show them, at the chosen digits: what the
         // user sees is what the document gets.
         std::vector<std::vector<std::string>> rows(size_t(matrix->Data.RowCount));
@@ -214,26 +215,26 @@ void TForm1::CopyLatexClick()
     QGuiApplication::clipboard()->setMimeData(data.release());
 }
 
-void TForm1::PasteMatrixClick()
+void TSheetCommands::PasteMatrixClick()
 {
     // One Ctrl+V for both: the focused grid, found without failing when the
     // focus is elsewhere, decides.
-    QWidget* focused = focusWidget();
+    QWidget* focused = view_.focusWidget();
     TMatrixGrid* grid = focused ? GridOf(focused) : nullptr;
     if (grid && grid->Editing()) {
-        PasteIntoCells(platform_, grid);
+        PasteIntoCells(view_.Platform(), grid, doc_.Edit);
         return;
     }
     // No name, no position: the name is asked and the tile goes to the mouse.
     if (const auto rows = ClipboardFractions()) {
         TMatrix matrix = ExactMatrixOf(*rows);
-        AddMatrixTile(&matrix, QString(), false);
+        view_.AddMatrixTile(&matrix, QString(), false);
         return;
     }
-    std::optional<TSimpMatrix> block = ReadClipboard(platform_, TNonFinite::Accept);
+    std::optional<TSimpMatrix> block = ReadClipboard(view_.Platform(), TNonFinite::Accept);
     if (!block)
         return;
     TMatrix matrix;
     matrix.Data = std::move(*block);
-    AddMatrixTile(&matrix, QString(), false);
+    view_.AddMatrixTile(&matrix, QString(), false);
 }

@@ -1,6 +1,8 @@
 // Matrix text files dropped on the worksheet's surface: each becomes a tile
 // through the text import, as "Загрузить из файла..." reads it, with its
 // name asked and its corner at the drop point.
+#include "SheetCommands.h"
+
 #include "MainUnit.h"
 
 #include "ComputePaths.h"
@@ -13,11 +15,11 @@ namespace {
 constexpr int kDropStep = 24;
 } // namespace
 
-void TForm1::DropMatrixFiles(const QStringList& paths, QPoint at)
+void TSheetCommands::DropMatrixFiles(const QStringList& paths, QPoint at)
 {
     QPoint place = at;
     for (const QString& path : paths) {
-        auto read = Computed(platform_, QStringLiteral("Чтение «%1»").arg(FileNamePart(path)), TMatrix(),
+        auto read = Computed(view_.Platform(), QStringLiteral("Чтение «%1»").arg(FileNamePart(path)), TMatrix(),
                              [file = path.toStdString()](TMatrix& m) {
                                  m.LoadFromText(file);
                                  return std::move(m.Data);
@@ -29,7 +31,7 @@ void TForm1::DropMatrixFiles(const QStringList& paths, QPoint at)
         matrix.Data.Left = place.x();
         matrix.Data.Top = place.y();
         // The drop point wins, (0, 0) too, as for a tile dragged there.
-        ::AddMatrixTile(context_, &matrix, QString(), false, QString(), TPlacement::AsStored);
+        AddMatrixTile(doc_.Context, &matrix, QString(), false, QString(), TPlacement::AsStored);
         place += QPoint(kDropStep, kDropStep);
     }
 }

@@ -39,8 +39,8 @@ TPressLabel* TForm1::NewLabel(int index)
         if (e->button() == Qt::LeftButton)
             Guarded([&] { Panel2DblClick(label); });
     });
-    ShowLabel(label, document_.Label(index));
-    PlaceInStack(label, document_.Label(index).Layer);
+    ShowLabel(label, doc_.Sheet.Label(index));
+    PlaceInStack(label, doc_.Sheet.Label(index).Layer);
     panel->show();
     return panel.release();
 }
@@ -54,14 +54,9 @@ void TForm1::ShowLabel(TPressLabel* label, const TLabelRecord& record)
     label->move(ShownPosition(record.Pos));
 }
 
-void TForm1::AddTextLabel(bool atCursor, const QString& text)
-{
-    ::AddTextLabel(context_, atCursor, text);
-}
-
 void TForm1::AddLabelRecord(const TLabelRec& record)
 {
-    ::AddLabelRecord(document_, record);
+    ::AddLabelRecord(doc_.Sheet, record);
 }
 
 QSize TForm1::LabelSize(const QString& text) const
@@ -76,26 +71,26 @@ void TForm1::MoveDel(TPressLabel* label, Qt::MouseButton button, QPointF globalP
     const int index = LabelList.IndexOfObject(label);
     if (index < 0)
         return;
+    // A press counts as a change, also one that moves nothing.
+    doc_.History.MarkTouched();
     if (button == Qt::LeftButton) {
         // A drag is one step; a press that moves nothing is none.
-        FollowMouse(label, globalPress, [this, label, before = document_.Label(index)] {
+        FollowMouse(label, globalPress, [this, label, before = doc_.Sheet.Label(index)] {
             Guarded([&] {
                 const int now = LabelList.IndexOfObject(label);
                 if (now < 0)
                     return;
                 const QPoint at = label->pos();
-                document_.Change<TLabelRecord>(now, TPart::Place, [at](TLabelRecord& l) { l.Pos = at; });
-                RecordLabelChange(context_, now, before, StepName(QStringLiteral("Переместить"), before.Text));
+                doc_.Sheet.Change<TLabelRecord>(now, TPart::Place, [at](TLabelRecord& l) { l.Pos = at; });
+                RecordLabelChange(doc_.Context, now, before, StepName(QStringLiteral("Переместить"), before.Text));
             });
         });
-        Modified = true;
         return;
     }
-    const QString name = StepName(QStringLiteral("Удалить"), document_.Label(index).Text);
+    const QString name = StepName(QStringLiteral("Удалить"), doc_.Sheet.Label(index).Text);
     std::vector<TItemSlot> removed;
-    removed.push_back(TakeItem(document_, TItemKind::Label, index));
-    Modified = true;
-    RecordRemoved(context_, std::move(removed), name);
+    removed.push_back(TakeItem(doc_.Sheet, TItemKind::Label, index));
+    RecordRemoved(doc_.Context, std::move(removed), name);
     SB->showMessage(QStringLiteral("Надпись удалена — Ctrl+Z вернёт её"));
 }
 
@@ -104,14 +99,9 @@ void TForm1::Panel2DblClick(TPressLabel* label)
     const int index = LabelList.IndexOfObject(label);
     if (index < 0)
         return;
-    const TLabelRecord before = document_.Label(index);
+    const TLabelRecord before = doc_.Sheet.Label(index);
     const QString text = platform_.InputBox(QStringLiteral("Редактирование"), QStringLiteral("Введите новый текст"),
                                             before.Text);
-    document_.Change<TLabelRecord>(index, TPart::Texts, [&](TLabelRecord& l) { l.Text = text; });
-    RecordLabelChange(context_, index, before, StepName(QStringLiteral("Изменить текст"), before.Text));
-}
-
-void TForm1::N29Click()
-{
-    AddTextLabel(true, QString());
+    doc_.Sheet.Change<TLabelRecord>(index, TPart::Texts, [&](TLabelRecord& l) { l.Text = text; });
+    RecordLabelChange(doc_.Context, index, before, StepName(QStringLiteral("Изменить текст"), before.Text));
 }

@@ -19,10 +19,10 @@
 #include "NumberFormat.h"
 #include "Platform.h"
 #include "PressLabel.h"
-#include "Recording.h"
 #include "Surface.h"
 #include "TilePanel.h"
-#include "UndoSteps.h"
+#include "FileCommands.h"
+#include "MatrixGrid.h"
 
 QString LongHintPart(const QString& hint)
 {
@@ -30,14 +30,21 @@ QString LongHintPart(const QString& hint)
     return bar < 0 ? hint : hint.mid(bar + 1);
 }
 
+QString ShownTitle(const QWidget* window)
+{
+    QString title = window->windowTitle();
+    title.replace(QStringLiteral("[*]"), window->isWindowModified() ? QStringLiteral("*") : QString());
+    return title;
+}
+
 int TLabelList::Count() const
 {
-    return form_.document_.LabelCount();
+    return form_.doc_.Sheet.LabelCount();
 }
 
 TLabelList::Entry TLabelList::operator[](int i) const
 {
-    return {form_.document_.Label(i).Text, form_.Label(i)};
+    return {form_.doc_.Sheet.Label(i).Text, form_.Label(i)};
 }
 
 int TLabelList::IndexOfObject(const QWidget* object) const
@@ -47,7 +54,8 @@ int TLabelList::IndexOfObject(const QWidget* object) const
     return found == labels.end() ? -1 : int(found - labels.begin());
 }
 
-TForm1::TForm1(TPlatform& platform, TMatrixPicker picker) : platform_(platform), picker_(std::move(picker))
+TForm1::TForm1(TPlatform& platform, TMatrixPicker picker)
+    : doc_(platform, *this), platform_(platform), picker_(std::move(picker))
 {
     setWindowTitle(QStringLiteral("Матрицы"));
     resize(696, 480);
@@ -74,20 +82,29 @@ TForm1::TForm1(TPlatform& platform, TMatrixPicker picker) : platform_(platform),
 
     BuildMenus();
 
-    connect(&document_, &TWorksheet::BatchStarted, this, &TForm1::OnBatchStarted);
-    connect(&document_, &TWorksheet::BatchFinished, this, &TForm1::OnBatchFinished);
-    connect(&document_, &TWorksheet::Inserted, this, &TForm1::OnInserted);
-    connect(&document_, &TWorksheet::Removed, this, &TForm1::OnRemoved);
-    connect(&document_, &TWorksheet::Changed, this, &TForm1::OnChanged);
-    connect(&history_, &TUndoHistory::Changed, this, &TForm1::UpdateUndoItems);
-    connect(&history_, &TUndoHistory::NotKept, this, [this](const QString& step) {
+    connect(&doc_.Sheet, &TWorksheet::BatchStarted, this, &TForm1::OnBatchStarted);
+    connect(&doc_.Sheet, &TWorksheet::BatchFinished, this, &TForm1::OnBatchFinished);
+    connect(&doc_.Sheet, &TWorksheet::Inserted, this, &TForm1::OnInserted);
+    connect(&doc_.Sheet, &TWorksheet::Removed, this, &TForm1::OnRemoved);
+    connect(&doc_.Sheet, &TWorksheet::Changed, this, &TForm1::OnChanged);
+    connect(&doc_.Edit, &TEditSession::Began, this, &TForm1::OnEditBegan);
+    connect(&doc_.Edit, &TEditSession::Ended, this, &TForm1::OnEditEnded);
+    connect(&doc_.Edit, &TEditSession::TypedChanged, this, [this](int tile, int col, int row) {
+        if (TMatrixGrid* grid = Tile(tile)->ShownGrid())
+            grid->Cells()->TypedChanged(col, row);
+    });
+    connect(&doc_.History, &TUndoHistory::Changed, this, &TForm1::UpdateUndoItems);
+    connect(&doc_.History, &TUndoHistory::Changed, this, &TForm1::ShowDocumentState);
+    connect(&doc_.History, &TUndoHistory::NotKept, this, [this](const QString& step) {
         SB->showMessage(QStringLiteral("«%1»: это изменение слишком велико для журнала, отменить его нельзя.").arg(step));
     });
+    connect(&doc_.File, &TDocumentFile::Changed, this, &TForm1::ShowDocumentState);
+    connect(&doc_.File, &TDocumentFile::Saved, this, &TForm1::Saved);
     UpdateUndoItems();
     // The import asks for names: it runs once the file manager has its answer.
     connect(
         surface_, &TSurface::FilesDropped, this,
-        [this](const QStringList& files, QPoint at) { Guarded([&] { DropMatrixFiles(files, at); }); },
+        [this](const QStringList& files, QPoint at) { Guarded([&] { commands_.DropMatrixFiles(files, at); }); },
         Qt::QueuedConnection);
     connect(qApp, &QApplication::focusChanged, this, &TForm1::OnFocusChanged);
     // The context menus from the keyboard.
@@ -114,7 +131,7 @@ TForm1::~TForm1()
 TForm1* TForm1::CreateWorksheet(QMdiArea* area, const QString& path, TPlatform& platform, TMatrixPicker picker)
 {
     auto* form = new TForm1(platform, std::move(picker));
-    form->FileName = path;
+    form->doc_.File.SetName(path);
     form->FormCreate();
 
     // The window that opened last, before this one: the cascade goes on from it.
@@ -176,24 +193,34 @@ bool TForm1::Guarded(const std::function<void()>& command) const
 
 void TForm1::FormCreate()
 {
-    Modified = false;
-    if (FileName.isEmpty())
-        FileName = QStringLiteral("Новый");
-    ShowFileName(FileName);
+    // A new worksheet is as saved; an empty start-up path is "Новый".
+    doc_.History.SetClean();
+    ShowDocumentState();
 }
 
 void TForm1::FormActivate()
 {
-    ShowFileName(FileNamePart(FileName));
+    ShowDocumentState();
 }
 
 void TForm1::ShowFileName(const QString& text)
 {
-    const QString caption = text.isEmpty() ? QStringLiteral("Файл не открыт")
-                                           : QStringLiteral("Файл - \"") + text + u'"';
+    // "[*]" shows a modified worksheet's mark, the platform's way.
+    const QString caption = (text.isEmpty() ? QStringLiteral("Файл не открыт")
+                                            : QStringLiteral("Файл - \"") + text + u'"')
+                            + QStringLiteral("[*]");
     setWindowTitle(caption);
     if (QMdiSubWindow* sub = SubWindow())
         sub->setWindowTitle(caption);
+}
+
+void TForm1::ShowDocumentState()
+{
+    ShowFileName(FileNamePart(FileName));
+    const bool modified = doc_.Modified();
+    setWindowModified(modified);
+    if (QMdiSubWindow* sub = SubWindow())
+        sub->setWindowModified(modified);
 }
 
 void TForm1::DisplayHint(const QString& hint)
@@ -231,26 +258,7 @@ void TForm1::contextMenuEvent(QContextMenuEvent* event)
 
 void TForm1::PopupMenu3Popup()
 {
-    MenuItem(QStringLiteral("N27"))->setEnabled(!document_.IsEmpty());
-}
-
-void TForm1::N27Click()
-{
-    // The tile being edited goes too: its edit is a step of its own. The
-    // step of clearing keeps every tile and label with its place.
-    history_.EndEdit();
-    const TWorksheet::TBatch batch(document_);
-    std::vector<TItemSlot> removed;
-    for (int i = document_.LabelCount() - 1; i >= 0; --i)
-        removed.push_back(TakeItem(document_, TItemKind::Label, i));
-    for (int i = document_.TileCount() - 1; i >= 0; --i)
-        removed.push_back(TakeItem(document_, TItemKind::Tile, i));
-    // Labels on their way out go now, with anything else left on the surface.
-    for (QWidget* item : surface_->AllItems())
-        delete item;
-    Modified = true;
-    KeepFocus();
-    RecordRemoved(context_, std::move(removed), QStringLiteral("Очистить"));
+    MenuItem(QStringLiteral("N27"))->setEnabled(!doc_.Sheet.IsEmpty());
 }
 
 void TForm1::KeepFocus()

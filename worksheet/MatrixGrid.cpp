@@ -74,15 +74,39 @@ void TMatrixGridModel::Show(const TMatrix* matrix)
 {
     beginResetModel();
     matrix_ = matrix;
-    typed_.clear();
     endResetModel();
+}
+
+void TMatrixGridModel::ShowTyped(const TTypedCells* typed)
+{
+    typed_ = typed;
+    TypedChanged(-1, -1);
+}
+
+void TMatrixGridModel::TypedChanged(int col, int row)
+{
+    if (col < 0) {
+        if (RowCount() > 0 && ColCount() > 0)
+            emit dataChanged(index(0, 0), index(RowCount() - 1, ColCount() - 1));
+        return;
+    }
+    const QModelIndex cell = index(row, col);
+    emit dataChanged(cell, cell);
+}
+
+const TTypedCells& TMatrixGridModel::Typed() const
+{
+    static const TTypedCells none;
+    return typed_ ? *typed_ : none;
 }
 
 QString TMatrixGridModel::CellText(int col, int row) const
 {
-    const auto typed = typed_.constFind(CellKey(col, row));
-    if (typed != typed_.constEnd())
-        return *typed;
+    if (typed_) {
+        const auto typed = typed_->constFind(CellKey(col, row));
+        if (typed != typed_->constEnd())
+            return *typed;
+    }
     if (col < 0 || row < 0 || col >= ColCount() || row >= RowCount())
         return QString();
     return ElementText(*matrix_, col, row);
@@ -90,9 +114,7 @@ QString TMatrixGridModel::CellText(int col, int row) const
 
 void TMatrixGridModel::SetCellText(int col, int row, const QString& text)
 {
-    typed_.insert(CellKey(col, row), text);
-    const QModelIndex cell = index(row, col);
-    emit dataChanged(cell, cell);
+    emit CellTyped(col, row, text);
 }
 
 // Hands the characters typed into a cell editor to the grid's filter first.
@@ -247,8 +269,33 @@ bool TMatrixGrid::Filtered(QKeyEvent* event)
     QChar key = TypedChar(event);
     if (key.isNull())
         return false;
-    emit KeyTyped(key);
+    FilterKey(key);
     return key.isNull();
+}
+
+void TMatrixGrid::FilterKey(QChar& key)
+{
+    if (key == QChar(13)) {
+        const QModelIndex current = currentIndex();
+        int col = 0;
+        int row = 0;
+        if (current.isValid()) {
+            col = current.column();
+            row = current.row();
+            if (col < ColCount() - 1) {
+                ++col;
+            } else if (row < RowCount() - 1) {
+                ++row;
+                col = 0;
+            } else {
+                row = 0;
+                col = 0;
+            }
+        }
+        setCurrentIndex(cells_->index(row, col));
+    }
+    if (!TypesIntoCell(key))
+        key = QChar();
 }
 
 void TMatrixGrid::keyPressEvent(QKeyEvent* event)

@@ -2,7 +2,8 @@
 // A tile's grid: a table view over a model that reads the tile's matrix in the
 // document and formats a cell only when it is asked for its text, so a large
 // matrix costs no strings or widgets per cell. Texts typed in editing mode
-// are kept beside it until the grid is read back.
+// belong to the document's edit session (EditSession.h): the grid shows them
+// and hands each new one on.
 
 #include <QAbstractTableModel>
 #include <QHash>
@@ -29,23 +30,33 @@ public:
     int ColCount() const;
     int RowCount() const;
 
-    // The matrix shown: the tile's own, in the document. Showing it again
-    // drops the typed texts.
+    // The matrix shown: the tile's own, in the document.
     void Show(const TMatrix* matrix);
     const TMatrix* Matrix() const { return matrix_; }
+
+    // The texts typed in the edit of this tile (the edit session's), shown
+    // over the elements; none when the tile is not being edited.
+    void ShowTyped(const TTypedCells* typed);
+    // A typed text came or went (col -1: all of them).
+    void TypedChanged(int col, int row);
+    // The typed texts shown; none when the tile is not being edited.
+    const TTypedCells& Typed() const;
 
     // The text of cell (col, row), both from 0: the typed text, or the
     // element's; empty outside the matrix.
     QString CellText(int col, int row) const;
+    // A text the user typed into a cell: handed on (CellTyped), not kept.
     void SetCellText(int col, int row, const QString& text);
-    const TTypedCells& Typed() const { return typed_; }
 
     void SetEditable(bool editable) { editable_ = editable; }
     bool Editable() const { return editable_; }
 
+signals:
+    void CellTyped(int col, int row, const QString& text);
+
 private:
     const TMatrix* matrix_ = nullptr;
-    TTypedCells typed_;
+    const TTypedCells* typed_ = nullptr;
     bool editable_ = false;
 };
 
@@ -89,12 +100,15 @@ public:
     // The cells' font: the window's, 12 pixels high.
     static QFont CellFont(const QFont& windowFont);
 
+    // Every character typed into the grid or its cell editor passes here
+    // first: Enter walks to the next cell (row by row, back to the first
+    // after the last), and what a number is not typed with is set to null,
+    // which discards it.
+    void FilterKey(QChar& key);
+
 signals:
     // The tile menu is about to open at this screen point.
     void MenuOpening(QPoint global);
-    // Every character typed into the grid or its cell editor passes here
-    // first; a receiver that sets it to null discards it.
-    void KeyTyped(QChar& key);
 
 protected:
     void keyPressEvent(QKeyEvent* event) override;

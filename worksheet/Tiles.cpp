@@ -31,7 +31,7 @@ TTilePanel* TForm1::Tile(int index) const
 
 TTilePanel* TForm1::TileOf(const TMatrix* matrix) const
 {
-    const int index = document_.IndexOfMatrix(matrix);
+    const int index = doc_.Sheet.IndexOfMatrix(matrix);
     return index < 0 ? nullptr : Tile(index);
 }
 
@@ -62,25 +62,42 @@ void TForm1::OnRemoved(TItemKind kind, int index)
     }
     TTilePanel* tile = tiles_[size_t(index)];
     tiles_.erase(tiles_.begin() + index);
-    // The tile being edited goes with its edit: the menu is back to normal.
-    if (tile && tile->ShownGrid() && tile->ShownGrid()->Editing())
-        EnterNormalState();
     delete tile;
 }
 
 void TForm1::OnChanged(TItemKind kind, int index, TParts parts)
 {
     if (kind == TItemKind::Label) {
-        ShowLabel(Label(index), document_.Label(index));
+        ShowLabel(Label(index), doc_.Sheet.Label(index));
         return;
     }
     if (TTilePanel* tile = Tile(index))
-        ShowTile(tile, document_.Tile(index), parts);
+        ShowTile(tile, doc_.Sheet.Tile(index), parts);
+}
+
+void TForm1::OnEditBegan(int tile)
+{
+    // Typing goes to the grid's cells; the edit group of the menu shows.
+    TMatrixGrid* grid = Tile(tile)->Grid();
+    grid->Cells()->ShowTyped(&doc_.Edit.Typed());
+    grid->SetEditing(true);
+    EnterEditState();
+}
+
+void TForm1::OnEditEnded(int tile)
+{
+    // The tile may have gone with its edit.
+    if (tile >= 0 && size_t(tile) < tiles_.size() && doc_.Sheet.TileCount() == int(tiles_.size()))
+        if (TMatrixGrid* grid = tiles_[size_t(tile)]->ShownGrid()) {
+            grid->Cells()->ShowTyped(nullptr);
+            grid->SetEditing(false);
+        }
+    EnterNormalState();
 }
 
 TTilePanel* TForm1::NewTile(int index)
 {
-    const TTileRecord& record = document_.Tile(index);
+    const TTileRecord& record = doc_.Sheet.Tile(index);
     // Until it is listed the tile is ours to take back if a step fails.
     auto panel = std::make_unique<TTilePanel>(surface_);
     panel->hide();
@@ -95,7 +112,7 @@ TTilePanel* TForm1::NewTile(int index)
     connect(label, &TPressLabel::Pressed, this,
             [this, tile](QMouseEvent* e) { Guarded([&] { Label1MouseDown(tile, e->globalPosition()); }); });
     // The tile starts light: its grid is made when it is wanted.
-    connect(tile, &TTilePanel::GridMade, this, &TForm1::WireGrid);
+    connect(tile, &TTilePanel::GridMade, this, [this, tile](TMatrixGrid* grid) { WireGrid(tile, grid); });
 
     ShowTile(tile, record, kAllParts);
     PlaceInStack(tile, record.Layer);
@@ -103,15 +120,22 @@ TTilePanel* TForm1::NewTile(int index)
     return panel.release();
 }
 
-void TForm1::WireGrid(TMatrixGrid* grid)
+void TForm1::WireGrid(TTilePanel* tile, TMatrixGrid* grid)
 {
     grid->SetMenu(PopupMenu1);
     grid->addActions(tileShortcuts_);
     connect(grid, &TMatrixGrid::MenuOpening, this, &TForm1::NoteMenuPlace);
-    connect(grid, &TMatrixGrid::KeyTyped, this, [this](QChar& key) {
-        if (!Guarded([&] { tKeyPress(key); }))
-            key = QChar();
+    // What is typed into a cell goes to the edit, which shows it back.
+    connect(grid->Cells(), &TMatrixGridModel::CellTyped, this, [this, tile](int col, int row, const QString& text) {
+        const auto found = std::find(tiles_.begin(), tiles_.end(), tile);
+        if (found != tiles_.end() && doc_.Edit.Tile() == int(found - tiles_.begin()))
+            doc_.Edit.Type(col, row, text);
     });
+    const auto found = std::find(tiles_.begin(), tiles_.end(), tile);
+    if (found != tiles_.end() && doc_.Edit.Tile() == int(found - tiles_.begin())) {
+        grid->Cells()->ShowTyped(&doc_.Edit.Typed());
+        grid->SetEditing(true);
+    }
     ClearSelection(grid);
 }
 
@@ -122,8 +146,8 @@ void TForm1::ShowTile(TTilePanel* tile, const TTileRecord& record, TParts parts)
         tile->SetExact(record.Matrix.IsExact());
     }
     if (parts.testFlag(TPart::Texts)) {
-        tile->SetTitle(record.Title);
-        tile->SetHint(record.Hint);
+        tile->SetTitle(record.Name);
+        tile->SetHint(record.Comment);
     }
     if (parts.testFlag(TPart::Place)) {
         tile->move(ShownPosition(record.Pos));
@@ -142,10 +166,10 @@ void TForm1::OnBatchFinished()
         restackPending_ = false;
         // Every item once, from the lowest layer up.
         std::vector<std::pair<uint64_t, QWidget*>> items;
-        for (int i = 0; i < document_.TileCount() && size_t(i) < tiles_.size(); ++i)
-            items.emplace_back(document_.Tile(i).Layer, tiles_[size_t(i)]);
-        for (int i = 0; i < document_.LabelCount() && size_t(i) < labels_.size(); ++i)
-            items.emplace_back(document_.Label(i).Layer, labels_[size_t(i)]);
+        for (int i = 0; i < doc_.Sheet.TileCount() && size_t(i) < tiles_.size(); ++i)
+            items.emplace_back(doc_.Sheet.Tile(i).Layer, tiles_[size_t(i)]);
+        for (int i = 0; i < doc_.Sheet.LabelCount() && size_t(i) < labels_.size(); ++i)
+            items.emplace_back(doc_.Sheet.Label(i).Layer, labels_[size_t(i)]);
         std::stable_sort(items.begin(), items.end(),
                          [](const auto& a, const auto& b) { return a.first < b.first; });
         for (const auto& [layer, item] : items)
@@ -158,7 +182,7 @@ void TForm1::OnBatchFinished()
 void TForm1::PlaceInStack(QWidget* item, uint64_t layer)
 {
     // In a batch every item is placed once, at its end.
-    if (document_.InBatch()) {
+    if (doc_.Sheet.InBatch()) {
         restackPending_ = true;
         return;
     }
@@ -171,10 +195,10 @@ void TForm1::PlaceInStack(QWidget* item, uint64_t layer)
             aboveLayer = otherLayer;
         }
     };
-    for (int i = 0; i < document_.TileCount() && size_t(i) < tiles_.size(); ++i)
-        consider(tiles_[size_t(i)], document_.Tile(i).Layer);
-    for (int i = 0; i < document_.LabelCount() && size_t(i) < labels_.size(); ++i)
-        consider(labels_[size_t(i)], document_.Label(i).Layer);
+    for (int i = 0; i < doc_.Sheet.TileCount() && size_t(i) < tiles_.size(); ++i)
+        consider(tiles_[size_t(i)], doc_.Sheet.Tile(i).Layer);
+    for (int i = 0; i < doc_.Sheet.LabelCount() && size_t(i) < labels_.size(); ++i)
+        consider(labels_[size_t(i)], doc_.Sheet.Label(i).Layer);
     if (above)
         item->stackUnder(above);
     else
@@ -183,7 +207,7 @@ void TForm1::PlaceInStack(QWidget* item, uint64_t layer)
 
 void TForm1::AddMatrixTile(const TMatrix* matrix, const QString& hint, bool forceName, const QString& command)
 {
-    ::AddMatrixTile(context_, matrix, hint, forceName, command);
+    ::AddMatrixTile(doc_.Context, matrix, hint, forceName, command);
 }
 
 QPoint TForm1::CursorToClient(QPoint screen) const
@@ -195,12 +219,22 @@ QPoint TForm1::CursorToClient(QPoint screen) const
     return {x, y};
 }
 
+QSize TForm1::TileExtent(const TMatrix& matrix) const
+{
+    const std::vector<int> widths = ColumnWidths(matrix, TMatrixGrid::CellFont(font()),
+                                                 2 * (style()->pixelMetric(QStyle::PM_FocusFrameHMargin) + 1));
+    return TilePanelSize(FittedGridSize(widths, matrix.Data.RowCount));
+}
+
+QSize TForm1::LabelExtent(const QString& text) const
+{
+    return LabelSize(text);
+}
+
 QPoint TForm1::NewTilePlace(QPoint screen, const TMatrix& matrix)
 {
     const QPoint wanted = commandPlace_ ? *commandPlace_ : CursorToClient(screen);
-    const std::vector<int> widths = ColumnWidths(matrix, TMatrixGrid::CellFont(font()),
-                                                 2 * (style()->pixelMetric(QStyle::PM_FocusFrameHMargin) + 1));
-    const QSize size = TilePanelSize(FittedGridSize(widths, matrix.Data.RowCount));
+    const QSize size = TileExtent(matrix);
     const QWidget* viewport = scroll_->viewport();
     const QRect visible(surface_->mapFrom(viewport, QPoint(0, 0)), viewport->size());
     QList<QRect> taken;
@@ -242,7 +276,7 @@ int TForm1::ActiveIndex() const
 
 TMatrix* TForm1::ActiveMatrix() const
 {
-    return &const_cast<TWorksheet&>(document_).MatrixOf(ActiveIndex());
+    return &const_cast<TWorksheet&>(doc_.Sheet).MatrixOf(ActiveIndex());
 }
 
 QString TForm1::GetActiveTitle() const
@@ -266,13 +300,8 @@ std::optional<QPoint> TForm1::CurrentCell(int tile) const
 void TForm1::ReadFromGrid(TMatrixGrid* grid)
 {
     const auto found = std::find_if(tiles_.begin(), tiles_.end(), [grid](const TTilePanel* t) { return t->ShownGrid() == grid; });
-    if (found != tiles_.end())
-        ApplyTypedCells(context_, int(found - tiles_.begin()), grid->Cells()->Typed());
-}
-
-void TForm1::N28Click()
-{
-    AddMatrixTile(nullptr, QString(), false);
+    if (found != tiles_.end() && doc_.Edit.Tile() == int(found - tiles_.begin()))
+        ApplyTypedCells(doc_.Context, int(found - tiles_.begin()), doc_.Edit.Typed());
 }
 
 void TForm1::OnlyMove(TTilePanel* panel, QPointF globalPress)
@@ -281,7 +310,7 @@ void TForm1::OnlyMove(TTilePanel* panel, QPointF globalPress)
     const auto found = std::find(tiles_.begin(), tiles_.end(), panel);
     if (found == tiles_.end())
         return;
-    TTileRecord before = TileSnapshot(document_, int(found - tiles_.begin()), false);
+    TTileRecord before = TileSnapshot(doc_.Sheet, int(found - tiles_.begin()), false);
     FollowMouse(panel, globalPress, [this, panel, before = std::move(before)] {
         Guarded([&] { EndTileMove(panel, before); });
     });
@@ -289,57 +318,26 @@ void TForm1::OnlyMove(TTilePanel* panel, QPointF globalPress)
 
 void TForm1::Label1MouseDown(TTilePanel* panel, QPointF globalPress)
 {
-    Modified = true;
     OnlyMove(panel, globalPress);
 }
 
 void TForm1::EndTileMove(TTilePanel* panel, const TTileRecord& before)
 {
-    Modified = true;
+    // A press counts as a change, also one that moves nothing.
+    doc_.History.MarkTouched();
     const auto found = std::find(tiles_.begin(), tiles_.end(), panel);
     if (found == tiles_.end())
         return;
     const int index = int(found - tiles_.begin());
     const QPoint at = panel->pos();
-    document_.Change<TTileRecord>(index, TPart::Place, [at](TTileRecord& tile) {
-        tile.Pos = at;
-        tile.Matrix.Data.Left = at.x();
-        tile.Matrix.Data.Top = at.y();
-    });
+    doc_.Sheet.Change<TTileRecord>(index, TPart::Place, [at](TTileRecord& tile) { tile.Pos = at; });
     // A press that moves nothing is no step.
-    RecordTileChange(context_, index, before, StepName(QStringLiteral("Переместить"), before.Title), false);
+    RecordTileChange(doc_.Context, index, before, StepName(QStringLiteral("Переместить"), before.Name), false);
 }
 
 void TForm1::tKeyPress(QChar& key)
 {
-    if (key == QChar(13)) {
-        TMatrixGrid* grid = ActiveGrid();
-        const QModelIndex current = grid->currentIndex();
-        int col = 0;
-        int row = 0;
-        if (current.isValid()) {
-            col = current.column();
-            row = current.row();
-            if (col < CheckedSub(grid->ColCount(), 1)) {
-                col = CheckedAdd(col, 1);
-            } else if (row < CheckedSub(grid->RowCount(), 1)) {
-                row = CheckedAdd(row, 1);
-                col = 0;
-            } else {
-                row = 0;
-                col = 0;
-            }
-        }
-        grid->setCurrentIndex(grid->Cells()->index(row, col));
-    }
-    // Digits, signs, either decimal separator, the exponent's letter and the
-    // fraction's slash: what a number is typed with, whatever the regional
-    // separator.
-    const char16_t c = key.unicode();
-    const bool passes = c == 8 || c == u',' || c == u'.' || c == u'-' || c == u'+' || c == u'e' || c == u'E'
-                        || c == u'/' || (c >= u'0' && c <= u'9') || c == char16_t(DecimalSeparator());
-    if (!passes)
-        key = QChar();
+    ActiveGrid()->FilterKey(key);
 }
 
 void TForm1::StringGrid1Exit(TMatrixGrid* grid)

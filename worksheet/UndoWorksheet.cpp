@@ -17,35 +17,34 @@ void TForm1::UpdateUndoItems()
 {
     QAction* undo = MenuItem(QStringLiteral("Undo"));
     QAction* redo = MenuItem(QStringLiteral("Redo"));
-    const bool canUndo = history_.CanUndo();
-    const bool canRedo = history_.CanRedo();
+    const TUndoHistory& history = doc_.History;
+    const bool canUndo = history.CanUndo();
+    const bool canRedo = history.CanRedo();
     undo->setEnabled(canUndo);
-    undo->setText(canUndo ? kUndoCaption + QStringLiteral(": ") + history_.UndoText() : kUndoCaption);
+    undo->setText(canUndo ? kUndoCaption + QStringLiteral(": ") + history.UndoText() : kUndoCaption);
     redo->setEnabled(canRedo);
-    redo->setText(canRedo ? kRedoCaption + QStringLiteral(": ") + history_.RedoText() : kRedoCaption);
+    redo->setText(canRedo ? kRedoCaption + QStringLiteral(": ") + history.RedoText() : kRedoCaption);
 }
 
-void TForm1::UndoClick()
+void TSheetCommands::UndoClick()
 {
     // A tile or label that follows the mouse is not to be taken away under it.
-    if (!history_.CanUndo() || MouseFollowing())
+    if (!doc_.History.CanUndo() || MouseFollowing())
         return;
-    Modified = true;
     {
-        const TWorksheet::TBatch batch(document_);
-        history_.Undo();
+        const TWorksheet::TBatch batch(doc_.Sheet);
+        doc_.History.Undo();
     }
-    KeepFocus();
+    view_.KeepFocus();
 }
 
-void TForm1::RedoClick()
+void TSheetCommands::RedoClick()
 {
-    if (!history_.CanRedo() || MouseFollowing())
+    if (!doc_.History.CanRedo() || MouseFollowing())
         return;
-    Modified = true;
     {
-        const TWorksheet::TBatch batch(document_);
-        history_.Redo();
+        const TWorksheet::TBatch batch(doc_.Sheet);
+        doc_.History.Redo();
     }
-    KeepFocus();
+    view_.KeepFocus();
 }

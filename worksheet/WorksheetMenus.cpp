@@ -5,7 +5,7 @@
 #include <QActionGroup>
 #include <QMenu>
 
-#include "ComputePaths.h"
+#include "FileCommands.h"
 #include "GridIO.h"
 #include "MatrixGrid.h"
 #include "NumberFormat.h"
@@ -22,14 +22,14 @@ using TRow = TMenuRow<TForm1::TRun>;
 // our additions to the designed menu.
 const TRow kPopupMenu3[] = {
     {"N26", nullptr, "Добавить",                 "",       {}},
-    {"N28", "N26",   "Матрицу...",               "Ctrl+M", &TForm1::N28Click},
-    {"N29", "N26",   "Текст...",                 "Ctrl+T", &TForm1::N29Click},
+    {"N28", "N26",   "Матрицу...",               "Ctrl+M", &TSheetCommands::N28Click},
+    {"N29", "N26",   "Текст...",                 "Ctrl+T", &TSheetCommands::N29Click},
     {"PasteSeparator", "N26", "-",               "",       {}},
-    {"PasteMatrix", "N26", "Матрицу из буфера обмена", "Ctrl+V", &TForm1::PasteMatrixClick},
-    {"N27", nullptr, "Очистить",                 "",       &TForm1::N27Click},
+    {"PasteMatrix", "N26", "Матрицу из буфера обмена", "Ctrl+V", &TSheetCommands::PasteMatrixClick},
+    {"N27", nullptr, "Очистить",                 "",       &TSheetCommands::N27Click},
     {"UndoSeparator", nullptr, "-",              "",       {}},
-    {"Undo", nullptr, "Отменить",                "Ctrl+Z", &TForm1::UndoClick},
-    {"Redo", nullptr, "Повторить",               "Ctrl+Y", &TForm1::RedoClick},
+    {"Undo", nullptr, "Отменить",                "Ctrl+Z", &TSheetCommands::UndoClick},
+    {"Redo", nullptr, "Повторить",               "Ctrl+Y", &TSheetCommands::RedoClick},
     {"ViewSeparator", nullptr, "-",              "",       {}},
     {"View", nullptr, "Вид",                     "",       {}},
     {"CellDigits3", "View", "3 значащие цифры",  "",       TForm1::TCellDigits{3}},
@@ -40,14 +40,14 @@ const TRow kPopupMenu3[] = {
 
 // MainMenu1, menu "Файл" (N36), merged into the frame's menu bar.
 const TRow kMainMenu1[] = {
-    {"N42", nullptr, "Новый",         "",           &TForm1::N42Click},
-    {"N38", nullptr, "Загрузить...",  "Ctrl+O",     &TForm1::N38Click},
-    {"N41", nullptr, "Подгрузить...", "Ctrl+Alt+O", &TForm1::N41Click},
-    {"N37", nullptr, "Сохранить...",  "Ctrl+Alt+S", &TForm1::N37Click},
+    {"N42", nullptr, "Новый",         "",           &TSheetCommands::N42Click},
+    {"N38", nullptr, "Загрузить...",  "Ctrl+O",     &TSheetCommands::N38Click},
+    {"N41", nullptr, "Подгрузить...", "Ctrl+Alt+O", &TSheetCommands::N41Click},
+    {"N37", nullptr, "Сохранить...",  "Ctrl+Alt+S", &TSheetCommands::N37Click},
     {"N40", nullptr, "-",             "",           {}},
-    {"N39", nullptr, "Выход",         "",           &TForm1::N39Click},
+    {"N39", nullptr, "Выход",         "",           &TSheetCommands::N39Click},
     {"SaveSeparator", nullptr, "-",   "",           {}},
-    {"Save", nullptr, "Сохранить",    "Ctrl+S",     &TForm1::SaveClick},
+    {"Save", nullptr, "Сохранить",    "Ctrl+S",     &TSheetCommands::SaveClick},
 };
 
 } // namespace
@@ -69,7 +69,7 @@ TMenuItems TForm1::AddMenu(QMenu* root, std::span<const TMenuRow<TRun>> rows)
                 }
             },
             run);
-        OnItem(action, [this, action, run] { Run(action, run); });
+        OnItem(action, [this, action, run] { commands_.Run(action->text(), run); });
     });
     for (auto it = items.begin(); it != items.end(); ++it)
         menuItems_.insert(it.key(), it.value());
@@ -77,36 +77,6 @@ TMenuItems TForm1::AddMenu(QMenu* root, std::span<const TMenuRow<TRun>> rows)
         if (row.Parent)
             parentItems_.insert(items.value(QString::fromUtf8(row.Name)), items.value(QString::fromUtf8(row.Parent)));
     return items;
-}
-
-void TForm1::Run(QAction* item, const TRun& run)
-{
-    // A computation works on the focused tile; its undo step is named after the item.
-    const QString caption = item->text();
-    std::visit(
-        [&](auto row) {
-            using T = decltype(row);
-            if constexpr (std::is_same_v<T, THandler>)
-                (this->*row)();
-            else if constexpr (std::is_same_v<T, const TInPlaceCommand*>)
-                RunInPlace(context_, ActiveIndex(), *row, caption);
-            else if constexpr (std::is_same_v<T, const TNewTileCommand*>)
-                RunNewTile(context_, ActiveIndex(), *row, caption);
-            else if constexpr (std::is_same_v<T, const TTwoMatrixCommand*>)
-                RunWithSecond(context_, ActiveIndex(), *row, caption);
-            else if constexpr (std::is_same_v<T, const TMessageCommand*>)
-                RunMessage(context_, ActiveIndex(), *row);
-            else if constexpr (std::is_same_v<T, const TFactorsCommand*>)
-                RunFactors(context_, ActiveIndex(), *row, caption);
-            else if constexpr (std::is_same_v<T, TCellDigits>)
-                SetCellDigits(row.Digits);
-            else if constexpr (std::is_same_v<T, const TStepCommand*>) {
-                // Each solution in a window of its own, which goes with the worksheet.
-                if (std::optional<TStepSolution> solution = StepSolutionOf(context_, ActiveIndex(), *row, caption))
-                    TStepWindow::Open(std::move(*solution), platform_, this);
-            }
-        },
-        run);
 }
 
 void TForm1::OnItem(QAction* item, std::function<void()> command)
@@ -178,13 +148,13 @@ void TForm1::ShowRecentFiles()
 {
     QMenu* recent = MenuItem(QStringLiteral("RecentFiles"))->menu();
     recent->clear();
-    const QStringList files = RecentFiles();
+    const QStringList files = RecentFiles(platform_);
     int number = 0;
     for (const QString& path : files) {
         QAction* item = recent->addAction(QStringLiteral("&%1 %2").arg(++number).arg(FileNamePart(path)));
         item->setToolTip(path);
         item->setData(path);
-        connect(item, &QAction::triggered, this, [this, path] { Guarded([&] { OpenRecent(path); }); });
+        connect(item, &QAction::triggered, this, [this, path] { Guarded([&] { commands_.OpenRecent(path); }); });
     }
     recent->menuAction()->setEnabled(!files.isEmpty());
 }
@@ -192,12 +162,6 @@ void TForm1::ShowRecentFiles()
 QAction* TForm1::MenuItem(const QString& name) const
 {
     return menuItems_.value(name);
-}
-
-void TForm1::SetCellDigits(int digits)
-{
-    TCellFormat::Instance().SetDigits(digits);
-    platform_.SetSetting(QString::fromLatin1(kCellDigitsSetting), digits);
 }
 
 void TForm1::ShowCellDigits()

@@ -17,8 +17,8 @@ inline std::string SaveKillContent(int n, int seed)
     for (int c = 0; c < n; ++c)
         for (int r = 0; r < n; ++r)
             tile.Matrix.Data.Items[size_t(c)][size_t(r)] = seed * 1000003.0 + c * 7.0 + r;
-    tile.Matrix.Data.Name = "K" + std::to_string(seed);
-    tile.Matrix.Data.Left = tile.Matrix.Data.Top = 10;
+    tile.Name = QStringLiteral("K%1").arg(seed);
+    tile.Pos = QPoint(10, 10);
     sheet.Insert(0, std::move(tile));
     return EncodeWorksheet(sheet);
 }

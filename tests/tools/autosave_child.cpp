@@ -26,7 +26,7 @@ int main(int argc, char** argv)
     m.Data.Name = "Работа";
     m.Data.Left = m.Data.Top = 30;
     sheet->AddMatrixTile(&m, QString(), false);
-    sheet->FileName = QStringLiteral("/home/user/домашнее задание.hws");
+    sheet->Doc().File.SetName(QStringLiteral("/home/user/домашнее задание.hws"));
     frame.AutosaveNow();
     std::puts("autosaved");
     std::fflush(stdout);

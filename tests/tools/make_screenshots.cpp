@@ -100,7 +100,7 @@ int main(int argc, char* argv[])
     QApplication::setActiveWindow(&frame);
     Settle();
     TForm1& sheet = *frame.ActiveWorksheet();
-    sheet.FileName = QStringLiteral("система.hws");
+    sheet.Doc().File.SetName(QStringLiteral("система.hws"));
     sheet.FormActivate();
 
     sheet.AddLabelRecord({"Система A · X = B", 16, 10});

@@ -7,7 +7,9 @@
 #include "NumberFormat.h"
 #include "PrecisionWarnings.h"
 #include "Recording.h"
+#include "Texts.h"
 #include "TileFactory.h"
+#include "TileRecords.h"
 #include "Worksheet.h"
 
 namespace {
@@ -127,7 +129,7 @@ void RunInPlace(TSheetContext& context, int index, const TInPlaceCommand& row, c
     if (!computed)
         return;
     // The state before is the step that undoes the command.
-    const QString name = StepName(command, sheet.Tile(index).Title);
+    const QString name = StepName(command, sheet.Tile(index).Name);
     TTileRecord before = TileSnapshot(sheet, index, true);
     sheet.Change<TTileRecord>(index, TPart::Items, [&](TTileRecord& tile) {
         // An engine result takes no position or texts; the tile keeps its own.
@@ -137,14 +139,12 @@ void RunInPlace(TSheetContext& context, int index, const TInPlaceCommand& row, c
         tile.Matrix.Data.Exact = std::move(computed->Exact);
     });
     // A changed matrix (compared bit for bit, so a NaN left in place is no
-    // change) is unsaved work.
-    const bool recorded =
-        row.UndoesItself
-            ? RecordSelfUndoing(context, index, TTileRecord(before),
-                                [&row, answers = *answers](TMatrix& m) { row.Run(m, answers); }, name)
-            : RecordTileChange(context, index, TTileRecord(before), name);
-    if (recorded)
-        sheet.Modified = true;
+    // change) is a step, and so unsaved work.
+    if (row.UndoesItself)
+        RecordSelfUndoing(context, index, TTileRecord(before),
+                          [&row, answers = *answers](TMatrix& m) { row.Run(m, answers); }, name);
+    else
+        RecordTileChange(context, index, TTileRecord(before), name);
     if (row.Check == TCheck::Inverse)
         WarnIfInverseLost(context.Platform, before.Matrix, sheet.Tile(index).Matrix);
 }
@@ -152,7 +152,7 @@ void RunInPlace(TSheetContext& context, int index, const TInPlaceCommand& row, c
 void RunNewTile(TSheetContext& context, int index, const TNewTileCommand& row, const QString& command)
 {
     const TMatrix& matrix = context.Sheet.Tile(index).Matrix;
-    const QString title = context.Sheet.Tile(index).Title;
+    const QString title = context.Sheet.Tile(index).Name;
     const std::optional<TAnswers> answers = AskAnswers(context, index, row.Ask);
     if (!answers)
         return;
@@ -171,11 +171,12 @@ void RunNewTile(TSheetContext& context, int index, const TNewTileCommand& row, c
 void RunWithSecond(TSheetContext& context, int index, const TTwoMatrixCommand& row, const QString& command)
 {
     const TMatrix& matrix = context.Sheet.Tile(index).Matrix;
-    const QString title = context.Sheet.Tile(index).Title;
+    const QString title = context.Sheet.Tile(index).Name;
     const TMatrix* second = context.Host.PickMatrix(Utf8(row.PickerPrompt));
     if (!second)
         return;
-    const QString name2 = QString::fromStdString(second->Data.Name);
+    const int secondIndex = context.Sheet.IndexOfMatrix(second);
+    const QString name2 = secondIndex >= 0 ? context.Sheet.Tile(secondIndex).Name : QString();
     auto other = std::make_shared<const TMatrix>(*second);
     const auto result = Computed(context.Platform, command, matrix, [make = row.Make, other](TMatrix& m) {
         return std::shared_ptr<TMatrix>(make(m, *other));
@@ -188,7 +189,8 @@ void RunWithSecond(TSheetContext& context, int index, const TTwoMatrixCommand& r
 std::optional<TStepSolution> StepSolutionOf(TSheetContext& context, int index, const TStepCommand& row,
                                             const QString& command)
 {
-    const TMatrix& matrix = context.Sheet.Tile(index).Matrix;
+    // The solution's title names the tile.
+    const TMatrix matrix = MatrixWithTexts(context.Sheet.Tile(index));
     std::shared_ptr<TMatrix> rightSide;
     if (row.PickerPrompt) {
         const TMatrix* picked = context.Host.PickMatrix(Utf8(row.PickerPrompt));
@@ -209,8 +211,8 @@ std::optional<TStepSolution> StepSolutionOf(TSheetContext& context, int index, c
 void RunFactors(TSheetContext& context, int index, const TFactorsCommand& row, const QString& command)
 {
     const TMatrix& matrix = context.Sheet.Tile(index).Matrix;
-    const QString title = context.Sheet.Tile(index).Title;
-    const std::string name = matrix.Data.Name;
+    const QString title = context.Sheet.Tile(index).Name;
+    const std::string name = Limited(title);
     const auto factors = Computed(context.Platform, command, matrix, [make = row.Make](TMatrix& m) {
         return std::make_shared<std::vector<TFactor>>(make(m));
     });
@@ -242,7 +244,7 @@ void RunMessage(TSheetContext& context, int index, const TMessageCommand& row)
     if (row.Offer && value->Offered
         && context.Platform.Confirm(Utf8(row.Offer), caption) == TAnswer::Yes)
         AddMatrixTile(context, value->Offered.get(),
-                      FillHint(row.OfferHint, context.Sheet.Tile(index).Title, *answers), true, caption);
+                      FillHint(row.OfferHint, context.Sheet.Tile(index).Name, *answers), true, caption);
     switch (row.Check) {
     case TCheck::Determinant:
         WarnIfDeterminantLost(context.Platform, matrix, value->Number);

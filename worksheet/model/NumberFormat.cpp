@@ -106,3 +106,10 @@ int32_t ReadWhole(const QString& text)
 {
     return ReadInteger(text.toStdString());
 }
+
+bool TypesIntoCell(QChar c)
+{
+    const char16_t u = c.unicode();
+    return u == 8 || u == u',' || u == u'.' || u == u'-' || u == u'+' || u == u'e' || u == u'E' || u == u'/'
+           || (u >= u'0' && u <= u'9') || u == char16_t(DecimalSeparator());
+}

@@ -65,3 +65,8 @@ TFraction ReadFraction(const QString& text);
 // the conversion error with the system's text.
 double ReadNumber(const QString& text);
 int32_t ReadWhole(const QString& text);
+
+// Whether a character typed into a cell stays: digits, signs, either decimal
+// separator, the exponent's letter, the fraction's slash and Backspace, what
+// a number is typed with whatever the regional separator.
+bool TypesIntoCell(QChar c);

@@ -9,19 +9,12 @@ constexpr int kStepNameLength = 40;
 
 bool SameApartFromItems(const TTileRecord& a, const TTileRecord& b)
 {
-    const TSimpMatrix& x = a.Matrix.Data;
-    const TSimpMatrix& y = b.Matrix.Data;
-    return x.Name == y.Name && x.Comment == y.Comment && x.Left == y.Left && x.Top == y.Top
-           && a.ListString == b.ListString && a.Title == b.Title && a.Hint == b.Hint && a.Pos == b.Pos
-           && a.Layer == b.Layer;
+    return a.Name == b.Name && a.Comment == b.Comment && a.Pos == b.Pos && a.Layer == b.Layer;
 }
 
 TTileRecord WithoutItems(TTileRecord record)
 {
-    record.Matrix.Data.Items = {};
-    record.Matrix.Data.Exact.reset();
-    record.Matrix.Data.ColCount = 0;
-    record.Matrix.Data.RowCount = 0;
+    record.Matrix = TMatrix();
     return record;
 }
 
@@ -41,14 +34,10 @@ TTileRecord TileSnapshot(const TWorksheet& sheet, int index, bool withItems)
     const TTileRecord& record = sheet.Tile(index);
     if (withItems)
         return record;
+    // Everything but the matrix, which is what costs.
     TTileRecord snapshot;
-    snapshot.Matrix.Data.Name = record.Matrix.Data.Name;
-    snapshot.Matrix.Data.Comment = record.Matrix.Data.Comment;
-    snapshot.Matrix.Data.Left = record.Matrix.Data.Left;
-    snapshot.Matrix.Data.Top = record.Matrix.Data.Top;
-    snapshot.ListString = record.ListString;
-    snapshot.Title = record.Title;
-    snapshot.Hint = record.Hint;
+    snapshot.Name = record.Name;
+    snapshot.Comment = record.Comment;
     snapshot.Pos = record.Pos;
     snapshot.Layer = record.Layer;
     return snapshot;

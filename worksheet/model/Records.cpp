@@ -38,8 +38,7 @@ bool SameItems(const TSimpMatrix& a, const TSimpMatrix& b)
 int64_t RecordBytes(const TTileRecord& record, bool withItems)
 {
     const TSimpMatrix& data = record.Matrix.Data;
-    int64_t bytes = int64_t(sizeof(TTileRecord)) + int64_t(data.Name.capacity() + data.Comment.capacity())
-                    + TextBytes(record.ListString) + TextBytes(record.Title) + TextBytes(record.Hint);
+    int64_t bytes = int64_t(sizeof(TTileRecord)) + TextBytes(record.Name) + TextBytes(record.Comment);
     if (withItems) {
         bytes += int64_t(data.Items.capacity() * sizeof(data.Items[0]));
         for (const auto& column : data.Items)

@@ -10,15 +10,15 @@
 
 #include "Matrix.h"
 
-// A matrix tile. The matrix carries the elements, the sizes, Name and Comment
-// as the file stores them (cut to 255 characters) and the stored position
-// Left/Top; the record adds what the tile shows.
+// A matrix tile: each of its data has this one place. The matrix holds the
+// elements, the sizes and the exact fractions; its own texts and position are
+// not read, since what the file and the engine call Name, Comment, Left and
+// Top are the record's fields (RecordFiles.h maps them both ways).
 struct TTileRecord {
     TMatrix Matrix;
-    QString ListString;   // its MatrixList string
-    QString Title;        // the name above the grid
-    QString Hint;         // the grid's hint, which may be longer than Comment
-    QPoint Pos;           // where the panel stands; Left/Top may say otherwise
+    QString Name;         // above the grid, the MatrixList string; the file keeps its first 255 characters
+    QString Comment;      // the grid's hint; the file keeps its first 255 characters
+    QPoint Pos;           // where the panel stands, which the file stores
     uint64_t Layer = 0;   // stacking order on the surface: larger lies above
 };
 
@@ -38,24 +38,6 @@ enum class TPart {
 Q_DECLARE_FLAGS(TParts, TPart)
 Q_DECLARE_OPERATORS_FOR_FLAGS(TParts)
 constexpr TParts kAllParts = TParts(0x7);
-
-// Keeps a matrix's stored position through an engine call that gives it up.
-class TPositionKeeper {
-public:
-    explicit TPositionKeeper(TMatrix& matrix) : matrix_(matrix), left_(matrix.Data.Left), top_(matrix.Data.Top) {}
-    ~TPositionKeeper()
-    {
-        matrix_.Data.Left = left_;
-        matrix_.Data.Top = top_;
-    }
-    TPositionKeeper(const TPositionKeeper&) = delete;
-    TPositionKeeper& operator=(const TPositionKeeper&) = delete;
-
-private:
-    TMatrix& matrix_;
-    int32_t left_;
-    int32_t top_;
-};
 
 // Elements and sizes, bit for bit (a NaN equals itself).
 bool SameItems(const TSimpMatrix& a, const TSimpMatrix& b);

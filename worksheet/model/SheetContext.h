@@ -1,13 +1,16 @@
 #pragma once
-// What the worksheet's commands work with: the document, its history, the
-// modal services, and the few things only the window that shows the document
-// knows (where the mouse is on it, the picker, the chosen cell).
+// What the worksheet's commands work with: the records, their history, the
+// modal services, the few things only the window that shows the document
+// knows (where the mouse is on it, the picker, the chosen cell), and the
+// worksheet's file.
 
 #include <QPoint>
+#include <QSize>
 #include <QString>
 
 #include <optional>
 
+class TDocumentFile;
 class TMatrix;
 class TPlatform;
 class TUndoHistory;
@@ -28,6 +31,9 @@ public:
     // The chosen cell of a tile as (column, row) counted from 1; none when
     // no cell is chosen.
     virtual std::optional<QPoint> CurrentCell(int tile) const = 0;
+    // The room a tile showing `matrix`, or a label showing `text`, takes.
+    virtual QSize TileExtent(const TMatrix& matrix) const = 0;
+    virtual QSize LabelExtent(const QString& text) const = 0;
 };
 
 struct TSheetContext {
@@ -35,4 +41,5 @@ struct TSheetContext {
     TUndoHistory& History;
     TPlatform& Platform;
     TSheetHost& Host;
+    TDocumentFile& File;
 };

@@ -12,8 +12,10 @@
 #include "NumberText.h"
 #include "Platform.h"
 #include "Recording.h"
+#include "TileFactory.h"
 #include "Texts.h"
 #include "UndoSteps.h"
+#include "UndoHistory.h"
 #include "Worksheet.h"
 
 namespace {
@@ -27,28 +29,24 @@ int32_t AskCount(TPlatform& platform, const QString& prompt, int current)
     return std::max(count, 1);
 }
 
-// The tile's elements and sizes become `data`, as one step. New elements are
-// unsaved work, also inside an edit.
+// The tile's elements and sizes become `data`, as one step (inside an edit,
+// a part of its step).
 void PutItems(TSheetContext& context, int index, const QString& step, TSimpMatrix data)
 {
-    bool changed = false;
     RecordedTileChange(context, index, step, [&] {
         context.Sheet.Change<TTileRecord>(index, TPart::Items, [&](TTileRecord& tile) {
             TSimpMatrix& now = tile.Matrix.Data;
-            changed = !SameItems(now, data);
             now.Items = std::move(data.Items);
             now.ColCount = data.ColCount;
             now.RowCount = data.RowCount;
             now.Exact = std::move(data.Exact);
         });
     });
-    if (changed)
-        context.Sheet.Modified = true;
 }
 
 // A tile's new elements, computed from a copy of its matrix as long work
 // (an engine error there is shown and changes nothing), then put in as one
-// step. One that changed them is unsaved work, also inside an edit.
+// step.
 void ChangeItems(TSheetContext& context, int index, const QString& step, std::function<void(TMatrix&)> change)
 {
     auto computed = Computed(context.Platform, step, context.Sheet.Tile(index).Matrix, [change](TMatrix& m) {
@@ -151,10 +149,8 @@ std::optional<TBadCell> ApplyTypedCells(TSheetContext& context, int index, const
     if (const auto* bad = std::get_if<TBadCell>(&read))
         return *bad;
     const auto& values = std::get<std::vector<TTypedValue>>(read);
-    if (!values.empty()) {
+    if (!values.empty())
         context.Sheet.Change<TTileRecord>(index, TPart::Items, [&](TTileRecord& tile) { Put(tile.Matrix, values); });
-        context.Sheet.Modified = true;
-    }
     return std::nullopt;
 }
 
@@ -170,7 +166,6 @@ void ResizeTile(TSheetContext& context, int index)
     if (cols == matrix.Data.ColCount && rows == matrix.Data.RowCount)
         return;
     context.Sheet.Change<TTileRecord>(index, TPart::Items, [&](TTileRecord& tile) { tile.Matrix.SetSize(cols, rows); });
-    context.Sheet.Modified = true;
 }
 
 void FillTile(TSheetContext& context, int index, const QString& step)
@@ -245,33 +240,28 @@ void CommentTile(TSheetContext& context, int index, const QString& step)
     RecordedTileChange(context, index, step, [&] {
         const QString comment =
             context.Platform.InputBox(QStringLiteral("Новый комментарий"), QStringLiteral("Введите новый комментарий"),
-                                      QString::fromStdString(context.Sheet.Tile(index).Matrix.Data.Comment));
-        context.Sheet.Change<TTileRecord>(index, TPart::Texts, [&](TTileRecord& tile) {
-            tile.Matrix.Data.Comment = Limited(comment);
-            tile.Hint = comment;
-        });
-        context.Sheet.Modified = true;
+                                      context.Sheet.Tile(index).Comment);
+        context.Sheet.Change<TTileRecord>(index, TPart::Texts, [&](TTileRecord& tile) { tile.Comment = comment; });
+        // The same comment again still counts as a change.
+        context.History.MarkTouched();
     });
 }
 
 void RenameTile(TSheetContext& context, int index, const QString& step)
 {
     RecordedTileChange(context, index, step, [&] {
-        const QString name = context.Platform.InputBox(QStringLiteral("Переименование"),
-                                                       QStringLiteral("Введите новое название"),
-                                                       context.Sheet.Tile(index).Title);
+        const QString name = AskTileName(context, QStringLiteral("Переименование"),
+                                         QStringLiteral("Введите новое название"), context.Sheet.Tile(index).Name,
+                                         index);
         context.Sheet.Change<TTileRecord>(index, TPart::Texts, [&](TTileRecord& tile) {
-            tile.Title = name;
-            tile.ListString = name;
-            tile.Matrix.Data.Name = Limited(name);
-            // A comment that speaks of "Матрица " follows the new name.
-            if (QString::fromStdString(tile.Matrix.Data.Comment).contains(kDefaultCommentWord)) {
-                const QString comment = (kDefaultCommentWord + u'"' + name + u'"').left(kTextLimit);
-                tile.Matrix.Data.Comment = comment.toStdString();
-                tile.Hint = comment;
-            }
+            tile.Name = name;
+            // A comment that speaks of "Матрица " (as the file holds it)
+            // follows the new name.
+            if (QString::fromStdString(Limited(tile.Comment)).contains(kDefaultCommentWord))
+                tile.Comment = (kDefaultCommentWord + u'"' + name + u'"').left(kTextLimit);
         });
-        context.Sheet.Modified = true;
+        // The same name again still counts as a change.
+        context.History.MarkTouched();
     });
 }
 
@@ -279,6 +269,5 @@ void DeleteTile(TSheetContext& context, int index, const QString& step)
 {
     std::vector<TItemSlot> removed;
     removed.push_back(TakeItem(context.Sheet, TItemKind::Tile, index));
-    context.Sheet.Modified = true;
     RecordRemoved(context, std::move(removed), step);
 }

@@ -4,6 +4,7 @@
 #include "Platform.h"
 #include "Recording.h"
 #include "Texts.h"
+#include "TileRecords.h"
 #include "UndoHistory.h"
 #include "Worksheet.h"
 
@@ -32,51 +33,53 @@ namespace {
 int AddTileOf(TSheetContext& context, TMatrix m, bool given, const QString& hint, bool forceName,
               const QString& command, TPlacement placement)
 {
-    TTileRecord tile;
-    QString title;
-    const bool askName = !given || m.Data.Name.empty() || forceName;
-    if (given && !m.Data.Name.empty())
-        title = QString::fromStdString(m.Data.Name);
-    if (askName) {
-        title = context.Platform.InputBox(QStringLiteral("Название матрицы"), QStringLiteral("Введите название матрицы"),
-                                          QString());
-        m.Data.Name = Limited(title);
-    }
-    if (!given) {
+    QString name = NameOf(m);
+    if (!given || name.isEmpty() || forceName)
+        name = AskTileName(context, QStringLiteral("Название матрицы"), QStringLiteral("Введите название матрицы"),
+                           QString());
+    if (!given)
         m.SetSize(2, 2);
-        m.Data.Name = Limited(title);
-    }
-
-    QString gridHint = hint;
-    if (gridHint.isEmpty())
-        gridHint = QString::fromStdString(m.Data.Comment);
-    if (gridHint.isEmpty())
-        gridHint = QStringLiteral("Матрица \"") + QString::fromStdString(m.Data.Name) + u'"';
-    m.Data.Comment = Limited(gridHint);
+    // The hint given, else the matrix's own comment, else the default one; a
+    // name longer than the file holds is quoted as the file holds it.
+    QString comment = hint.isEmpty() ? CommentOf(m) : hint;
+    if (comment.isEmpty())
+        comment = DefaultComment(QString::fromStdString(Limited(name)));
 
     context.Sheet.CheckEmptyBudget(m);
     // The mouse is read after the prompt has closed.
-    const QPoint cursor = context.Platform.CursorPos();
-    if (m.Data.Left == 0 && m.Data.Top == 0 && placement != TPlacement::AsStored) {
-        const QPoint place = placement == TPlacement::FindRoom ? context.Host.NewTilePlace(cursor, m)
-                                                               : context.Host.CursorToClient(cursor);
-        m.Data.Left = place.x();
-        m.Data.Top = place.y();
+    QPoint pos = StoredPosOf(m);
+    if (pos.isNull() && placement != TPlacement::AsStored) {
+        const QPoint cursor = context.Platform.CursorPos();
+        pos = placement == TPlacement::FindRoom ? context.Host.NewTilePlace(cursor, m) : context.Host.CursorToClient(cursor);
     }
-    tile.Title = title;
-    tile.ListString = title;
-    tile.Hint = gridHint;
-    tile.Pos = QPoint(m.Data.Left, m.Data.Top);
-    tile.Matrix = std::move(m);
-
-    const int index = Append(context.Sheet, std::move(tile));
-    context.Sheet.Modified = true;
+    const int index = Append(context.Sheet, TileRecordOf(std::move(m), name, comment, pos));
     RecordAdded(context, index, context.Sheet.LabelCount(),
-                StepName(command.isEmpty() ? QStringLiteral("Добавить") : command, title));
+                StepName(command.isEmpty() ? QStringLiteral("Добавить") : command, name));
     return index;
 }
 
 } // namespace
+
+QString AskTileName(TSheetContext& context, const QString& caption, const QString& prompt, const QString& initial,
+                    int renaming)
+{
+    QString name = context.Platform.InputBox(caption, prompt, initial);
+    for (;;) {
+        // An empty name is no name, and a tile keeping its own name takes none.
+        bool taken = false;
+        const bool kept = renaming >= 0 && context.Sheet.Tile(renaming).Name == name;
+        for (int i = 0; i < context.Sheet.TileCount() && !name.isEmpty() && !kept && !taken; ++i)
+            taken = i != renaming && context.Sheet.Tile(i).Name == name;
+        if (!taken)
+            return name;
+        const QString question =
+            renaming < 0 ? QStringLiteral("Матрица «%1» уже есть на листе. Дать новой матрице это же имя?")
+                         : QStringLiteral("Матрица «%1» уже есть на листе. Дать этой матрице это же имя?");
+        if (context.Platform.Question(question.arg(name), caption))
+            return name;
+        name = context.Platform.InputBox(caption, prompt, name);
+    }
+}
 
 int AddMatrixTile(TSheetContext& context, const TMatrix* matrix, const QString& hint, bool forceName,
                   const QString& command, TPlacement placement)
@@ -104,7 +107,6 @@ void AddTextLabel(TSheetContext& context, bool atCursor, const QString& text)
     label.Pos = atCursor ? context.Host.CursorToClient(context.Platform.CursorPos()) : QPoint(2, 2);
     const QString name = label.Text;
     const int index = Append(context.Sheet, std::move(label));
-    context.Sheet.Modified = true;
     RecordAdded(context, context.Sheet.TileCount(), index, StepName(QStringLiteral("Добавить"), name));
 }
 

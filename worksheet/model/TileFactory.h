@@ -25,8 +25,8 @@ enum class TPlacement {
 // name is asked when there is no matrix, the matrix has no name, or
 // `forceName`. A non-empty hint becomes the comment; without one the
 // matrix's comment stays, or "Матрица" and the name in quotes. `placement`
-// says where it goes. The worksheet is modified, and the new tile is one step
-// named after `command` ("Добавить" when empty). Returns the tile's index.
+// says where it goes. The new tile is one step named after `command`
+// ("Добавить" when empty), so the worksheet is modified. Returns the tile's index.
 int AddMatrixTile(TSheetContext& context, const TMatrix* matrix, const QString& hint, bool forceName,
                   const QString& command = {}, TPlacement placement = TPlacement::FindRoom);
 // The same for a matrix read from a file, named or not: its elements move into
@@ -34,9 +34,16 @@ int AddMatrixTile(TSheetContext& context, const TMatrix* matrix, const QString& 
 // held twice.
 int AddMatrixTile(TSheetContext& context, TMatrix&& matrix, TPlacement placement);
 
+// A name prompt's answer. A name another tile already has is asked about
+// («Матрица «A» уже есть на листе. ...», No the default), and No asks for the
+// name again; `renaming` is the tile being renamed (-1 for a new one), whose
+// own name is no other tile's.
+QString AskTileName(TSheetContext& context, const QString& caption, const QString& prompt, const QString& initial,
+                    int renaming = -1);
+
 // A label with `text`, or with the text the user types when it is empty; at
 // the mouse or at (2, 2). An empty text adds nothing.
 void AddTextLabel(TSheetContext& context, bool atCursor, const QString& text);
 
-// A stored label, at its stored position; asks nothing and leaves Modified alone.
+// A stored label, at its stored position; asks nothing and records no step.
 void AddLabelRecord(TWorksheet& sheet, const TLabelRec& record);

@@ -33,8 +33,12 @@ TUndoHistory::~TUndoHistory() = default;
 
 void TUndoHistory::Record(std::unique_ptr<TUndoAction> action, const QString& text)
 {
-    if (paused_ > 0)
+    if (paused_ > 0) {
+        // Changed with no step to go back by: the saved state is out of reach.
+        cleanIndex_ = -1;
+        emit Changed();
         return;
+    }
     if (edit_) {
         edit_->Add(std::move(action));
         return;
@@ -56,8 +60,16 @@ void TUndoHistory::EndEdit()
     if (!edit_)
         return;
     std::unique_ptr<TUndoGroup> edit = std::move(edit_);
-    if (!edit->IsEmpty())
+    if (!edit->IsEmpty()) {
+        // Saved in the middle of this edit, the worksheet is as saved after
+        // it only when nothing was added since.
+        const bool savedInside = cleanIndex_ == index_ && cleanEditParts_ > 0;
+        const bool nothingSince = cleanEditParts_ == edit->Count();
         Push(std::move(edit), editText_);
+        if (savedInside)
+            cleanIndex_ = nothingSince ? index_ : -1;
+    }
+    cleanEditParts_ = 0;
     emit Changed();
 }
 
@@ -67,6 +79,7 @@ void TUndoHistory::Undo()
         return;
     --index_;
     steps_[size_t(index_)].Action->Undo();
+    ReachedIndex();
     emit Changed();
 }
 
@@ -76,14 +89,42 @@ void TUndoHistory::Redo()
         return;
     steps_[size_t(index_)].Action->Redo();
     ++index_;
+    ReachedIndex();
     emit Changed();
+}
+
+void TUndoHistory::ReachedIndex()
+{
+    // Back at the saved state, the worksheet is as it is on disk again.
+    if (index_ == cleanIndex_)
+        touched_ = false;
 }
 
 void TUndoHistory::Clear()
 {
+    // The worksheet stays as it is: saved, if it was so.
+    const bool clean = IsClean();
     edit_.reset();
     steps_.clear();
     index_ = 0;
+    cleanIndex_ = clean ? 0 : -1;
+    cleanEditParts_ = 0;
+    emit Changed();
+}
+
+void TUndoHistory::SetClean()
+{
+    cleanIndex_ = index_;
+    cleanEditParts_ = EditParts();
+    touched_ = false;
+    emit Changed();
+}
+
+void TUndoHistory::MarkTouched()
+{
+    if (touched_)
+        return;
+    touched_ = true;
     emit Changed();
 }
 
@@ -97,15 +138,20 @@ qint64 TUndoHistory::Bytes() const
 
 void TUndoHistory::Push(std::unique_ptr<TUndoAction> action, const QString& text)
 {
-    // A new step makes the undone ones above it meaningless.
+    // A new step makes the undone ones above it meaningless, the saved state
+    // among them.
     steps_.erase(steps_.begin() + index_, steps_.end());
+    if (cleanIndex_ > index_)
+        cleanIndex_ = -1;
     const qint64 bytes = action->Bytes();
     if (bytes > byteLimit_) {
         // The earlier steps stay, unless this change moved tiles or labels
-        // in their lists: theirs would then find the wrong ones.
+        // in their lists: theirs would then find the wrong ones. No undo
+        // reaches the saved state across a change that was not kept.
         if (!action->KeepsPlaces())
             steps_.clear();
         index_ = int(steps_.size());
+        cleanIndex_ = -1;
         emit NotKept(text);
         return;
     }
@@ -116,4 +162,5 @@ void TUndoHistory::Push(std::unique_ptr<TUndoAction> action, const QString& text
         total -= steps_[drop++].Action->Bytes();
     steps_.erase(steps_.begin(), steps_.begin() + std::ptrdiff_t(drop));
     index_ = int(steps_.size());
+    cleanIndex_ = cleanIndex_ >= int(drop) ? cleanIndex_ - int(drop) : -1;
 }

@@ -5,6 +5,14 @@
 // not kept, and the history says so once. While a tile is edited, what is
 // recorded gathers into one open step that joins the history when the edit
 // ends; until then there is nothing to undo or redo.
+//
+// The history also knows whether the worksheet is as it was last saved or
+// loaded: its clean index is the place among the steps of that state, and the
+// worksheet is modified whenever the history stands elsewhere. Undoing back to
+// it makes the worksheet unmodified again. A few commands count as a change
+// although they change nothing that a step could hold (entering edit mode, a
+// press on a tile, a rename that keeps the name): they mark the worksheet
+// touched, which only a save, a load or a return to the clean index undoes.
 
 #include <QObject>
 #include <QString>
@@ -30,6 +38,7 @@ class TUndoGroup : public TUndoAction {
 public:
     void Add(std::unique_ptr<TUndoAction> part) { parts_.push_back(std::move(part)); }
     bool IsEmpty() const { return parts_.empty(); }
+    int Count() const { return int(parts_.size()); }
     TUndoAction* Last() const { return parts_.empty() ? nullptr : parts_.back().get(); }
 
     void Undo() override;
@@ -74,6 +83,13 @@ public:
     // Forgets every step and the open edit.
     void Clear();
 
+    // The saved state: the worksheet as it stands now is the one on disk.
+    void SetClean();
+    // A change no step holds (see above): the worksheet is modified.
+    void MarkTouched();
+    // Whether the worksheet is as it was last saved or loaded.
+    bool IsClean() const { return !touched_ && index_ == cleanIndex_ && EditParts() == cleanEditParts_; }
+
     int Count() const { return int(steps_.size()); }
     // How many steps are done: the next undo undoes step Index() - 1.
     int Index() const { return index_; }
@@ -93,7 +109,7 @@ public:
     };
 
 signals:
-    // The steps, the position among them or the open edit changed.
+    // The steps, the position among them, the open edit or the saved state changed.
     void Changed();
     // The change named `text` was too large to keep: it cannot be undone.
     void NotKept(const QString& text);
@@ -105,8 +121,18 @@ private:
     };
     void Push(std::unique_ptr<TUndoAction> action, const QString& text);
 
+    // Where undo and redo land when the saved state is reached again.
+    void ReachedIndex();
+    int EditParts() const { return edit_ ? edit_->Count() : 0; }
+
     std::vector<TStep> steps_;
     int index_ = 0;
+    // The place of the saved state among the steps; -1 when no undo or redo
+    // can reach it any more.
+    int cleanIndex_ = 0;
+    // A save in the middle of an edit: how many of its parts it had then.
+    int cleanEditParts_ = 0;
+    bool touched_ = false;
     qint64 byteLimit_ = kByteLimit;
     int paused_ = 0;
     std::unique_ptr<TUndoGroup> edit_;

@@ -24,13 +24,10 @@ template <class R> qint64 TRecordChange<R>::Bytes() const
 template <class R> void TRecordChange<R>::Swap()
 {
     if constexpr (std::is_same_v<R, TTileRecord>) {
-        // The command moves the elements back; what else it touched (an
-        // engine result takes no position) is the recorded state's to set.
+        // The command moves the elements back; what else a tile has is the
+        // recorded state's to set.
         if (rerun_)
-            sheet_.Change<TTileRecord>(index_, TPart::Items, [this](TTileRecord& tile) {
-                const TPositionKeeper keep(tile.Matrix);
-                rerun_(tile.Matrix);
-            });
+            sheet_.Change<TTileRecord>(index_, TPart::Items, [this](TTileRecord& tile) { rerun_(tile.Matrix); });
     }
     sheet_.Swap(index_, other_, parts_);
 }

@@ -8,26 +8,12 @@
 
 namespace {
 
-// Everything of a tile but its elements and sizes.
-void SwapApartFromItems(TTileRecord& a, TTileRecord& b)
-{
-    std::swap(a.Matrix.Data.Name, b.Matrix.Data.Name);
-    std::swap(a.Matrix.Data.Comment, b.Matrix.Data.Comment);
-    std::swap(a.Matrix.Data.Left, b.Matrix.Data.Left);
-    std::swap(a.Matrix.Data.Top, b.Matrix.Data.Top);
-    std::swap(a.ListString, b.ListString);
-    std::swap(a.Title, b.Title);
-    std::swap(a.Hint, b.Hint);
-    std::swap(a.Pos, b.Pos);
-    std::swap(a.Layer, b.Layer);
-}
-
 void SwapRecords(TTileRecord& a, TTileRecord& b, TParts parts)
 {
-    if (parts.testFlag(TPart::Items))
-        std::swap(a, b);
-    else
-        SwapApartFromItems(a, b);
+    // Everything of a tile but its elements and sizes: each keeps its matrix.
+    if (!parts.testFlag(TPart::Items))
+        std::swap(a.Matrix, b.Matrix);
+    std::swap(a, b);
 }
 
 void SwapRecords(TLabelRecord& a, TLabelRecord& b, TParts)

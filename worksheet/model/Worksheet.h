@@ -1,8 +1,9 @@
 #pragma once
-// The worksheet document: its tile and label records in list order, whether
-// it changed since it was last saved, and its file name. It changes only
-// through index-based insert, take, swap and change, and each of them tells
-// the views what changed, so that widgets never hold data of their own.
+// The worksheet's records: its tiles and labels in list order. They change
+// only through index-based insert, take, swap and change, and each of them
+// tells the views what changed, so that widgets never hold data of their own.
+// Whether the worksheet changed since it was saved is its history's to say
+// (UndoHistory.h), and which file it belongs to its file's (DocumentFile.h).
 
 #include <QObject>
 
@@ -14,27 +15,11 @@
 
 enum class TItemKind { Tile, Label };
 
-// What a file on disk was when this program last read or wrote it: a save
-// onto a file that has changed since asks first (WorksheetFile.h).
-struct TDiskStamp {
-    QString Path;
-    qint64 Size = -1;
-    qint64 ModifiedMs = -1;
-    bool operator==(const TDiskStamp&) const = default;
-};
-
 class TWorksheet : public QObject {
     Q_OBJECT
 public:
     explicit TWorksheet(QObject* parent = nullptr);
     ~TWorksheet() override;
-
-    // Read by the save question and the close handling.
-    bool Modified = false;
-    // The worksheet's file; "Новый" for one that has none.
-    QString FileName;
-    // The file as it was when this worksheet last loaded or saved it.
-    TDiskStamp Stamp;
 
     int TileCount() const { return Count<TTileRecord>(); }
     int LabelCount() const { return Count<TLabelRecord>(); }
@@ -145,7 +130,7 @@ public:
     explicit TMatrixList(TWorksheet& sheet) : sheet_(sheet) {}
 
     int Count() const { return sheet_.TileCount(); }
-    Entry operator[](int i) const { return {sheet_.Tile(i).ListString, &sheet_.MatrixOf(i)}; }
+    Entry operator[](int i) const { return {sheet_.Tile(i).Name, &sheet_.MatrixOf(i)}; }
     int IndexOfObject(const TMatrix* object) const { return sheet_.IndexOfMatrix(object); }
 
     TIndexIterator<TMatrixList> begin() const { return {*this, 0}; }

@@ -25,15 +25,15 @@
 #include "LabelSection.h"
 #include "MatrixSection.h"
 #include "SectionLayout.h"
-#include "TileFactory.h"
+#include "TileRecords.h"
 #include "Worksheet.h"
 
 std::string EncodeWorksheet(const TWorksheet& sheet)
 {
-    std::vector<const TSimpMatrix*> matrices;
+    std::vector<TMatrixRecordOut> matrices;
     matrices.reserve(size_t(sheet.TileCount()));
     for (int i = 0; i < sheet.TileCount(); ++i)
-        matrices.push_back(&sheet.Tile(i).Matrix.Data);
+        matrices.push_back(FileRecordOf(sheet.Tile(i)));
     std::vector<TLabelRec> labels;
     labels.reserve(size_t(sheet.LabelCount()));
     for (int i = 0; i < sheet.LabelCount(); ++i) {
@@ -44,7 +44,7 @@ std::string EncodeWorksheet(const TWorksheet& sheet)
     std::vector<TExtensionRecord> extension;
     for (int i = 0; i < sheet.TileCount(); ++i) {
         const TSimpMatrix& data = sheet.Tile(i).Matrix.Data;
-        if (data.Left == 0 && data.Top == 0)
+        if (sheet.Tile(i).Pos.isNull())
             extension.push_back({uint32_t(TExtensionType::PlacedAtOrigin), i, {}});
         // An exact tile's fractions, column after column, a space between.
         if (data.Exact) {
@@ -108,8 +108,8 @@ QStringList TextsTheFileCannotHold(const TWorksheet& sheet)
             texts << QString::fromStdString(utf8);
     };
     for (int i = 0; i < sheet.TileCount(); ++i) {
-        check(sheet.Tile(i).Matrix.Data.Name);
-        check(sheet.Tile(i).Matrix.Data.Comment);
+        check(Limited(sheet.Tile(i).Name));
+        check(Limited(sheet.Tile(i).Comment));
     }
     for (int i = 0; i < sheet.LabelCount(); ++i)
         check(Limited(sheet.Label(i).Text));
@@ -241,27 +241,29 @@ TDecodedWorksheet DecodeWorksheetFile(const std::string& path)
     return decoded;
 }
 
-std::optional<QString> AddDecoded(TSheetContext& context, TDecodedWorksheet& decoded)
+TLoadedRecords LoadedRecords(TDecodedWorksheet& decoded, const std::function<QPoint()>& atMouse)
 {
-    // Labels first, matrices second.
+    TLoadedRecords loaded;
+    loaded.Labels.reserve(decoded.Labels.size());
     for (const TLabelRec& record : decoded.Labels)
-        AddLabelRecord(context.Sheet, record);
-    try {
-        for (size_t k = 0; k < decoded.Matrices.size(); ++k) {
-            const TPlacement placement =
-                decoded.PlacedAtOrigin.count(int32_t(k)) > 0 ? TPlacement::AsStored : TPlacement::AtMouse;
-            AddMatrixTile(context, std::move(decoded.Matrices[k]), placement);
+        loaded.Labels.push_back({QString::fromStdString(record.Text), QPoint(record.Left, record.Top), 0});
+    loaded.Tiles.reserve(decoded.Matrices.size());
+    std::optional<QPoint> mouse;
+    for (size_t k = 0; k < decoded.Matrices.size(); ++k) {
+        TMatrix& matrix = decoded.Matrices[k];
+        // (0, 0) means "not placed", unless the file says the tile was put there.
+        QPoint pos = StoredPosOf(matrix);
+        if (pos.isNull() && decoded.PlacedAtOrigin.count(int32_t(k)) == 0) {
+            if (!mouse)
+                mouse = atMouse();
+            pos = *mouse;
         }
-    } catch (const ERunError& error) {
-        return QString::fromStdString(error.what());
+        const QString name = NameOf(matrix);
+        const QString comment = CommentOf(matrix);
+        loaded.Tiles.push_back(TileRecordOf(std::move(matrix), name, comment, pos));
     }
+    decoded.Matrices.clear();
     if (decoded.Damage)
-        return QString::fromStdString(*decoded.Damage);
-    return std::nullopt;
-}
-
-std::optional<QString> ReadWorksheetFile(TSheetContext& context, const QString& path)
-{
-    TDecodedWorksheet decoded = DecodeWorksheetFile(path.toStdString());
-    return AddDecoded(context, decoded);
+        loaded.Damage = QString::fromStdString(*decoded.Damage);
+    return loaded;
 }

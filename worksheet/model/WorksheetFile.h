@@ -6,16 +6,15 @@
 #include <QString>
 #include <QStringList>
 
+#include <functional>
 #include <optional>
 #include <set>
+#include <string>
 #include <vector>
 
+#include "DocumentFile.h"
 #include "LabelRec.h"
 #include "Matrix.h"
-#include <string>
-
-#include "SheetContext.h"
-
 #include "Worksheet.h"
 
 // The file's bytes for the document: its matrices and labels in list order.
@@ -52,15 +51,14 @@ struct TDecodedWorksheet {
 };
 // Throws when the file cannot be read or its container is damaged.
 TDecodedWorksheet DecodeWorksheetFile(const std::string& path);
-// Adds what was decoded to the context's document (see ReadWorksheetFile)
-// and gives the damage message, if any.
-std::optional<QString> AddDecoded(TSheetContext& context, TDecodedWorksheet& decoded);
-
-// Adds the file's labels and then its matrices to the context's document,
-// through the tile factory: a matrix without a name has it asked, one without
-// a position goes to the mouse. A tile stored at (0, 0) stays there when the
-// extension section says it was placed so.
-// A file that cannot be read, or whose container is damaged, throws, and
-// nothing is added. A damaged matrix record loses itself and the records
-// after it: the others are added and its message comes back.
-std::optional<QString> ReadWorksheetFile(TSheetContext& context, const QString& path);
+// What a decoded file becomes on a worksheet: its label and tile records, in
+// the file's order, and the message of a damaged record. Labels keep their
+// stored positions; a tile stored at (0, 0) goes to `atMouse()` (asked once),
+// unless the extension section says it was placed there. Nothing is asked: a
+// tile without a name stays without one.
+struct TLoadedRecords {
+    std::vector<TLabelRecord> Labels;
+    std::vector<TTileRecord> Tiles;
+    std::optional<QString> Damage;
+};
+TLoadedRecords LoadedRecords(TDecodedWorksheet& decoded, const std::function<QPoint()>& atMouse);
