@@ -9,18 +9,18 @@
 #include <QInputDialog>
 #include <QLineEdit>
 #include <QMessageBox>
-#include <QElapsedTimer>
+#include <QEventLoop>
 #include <QProgressDialog>
 #include <QPushButton>
 #include <QSettings>
 #include <QStandardPaths>
 #include <QStringList>
+#include <QThread>
+#include <QTimer>
 
 #include <algorithm>
 #include <atomic>
-#include <chrono>
 #include <exception>
-#include <thread>
 
 #include "Cancel.h"
 
@@ -210,9 +210,12 @@ namespace {
 struct TLongJob {
     std::function<void()> Work;
     std::atomic<bool> Cancel{false};
-    std::atomic<bool> Done{false};
     std::exception_ptr Error;
 };
+
+// How long a cancelled call that does not look at the flag is waited for
+// before it is left to finish alone.
+constexpr int kCancelGraceMs = 150;
 
 } // namespace
 
@@ -220,7 +223,7 @@ bool QtPlatform::RunLong(const QString& what, std::function<void()> work)
 {
     auto job = std::make_shared<TLongJob>();
     job->Work = std::move(work);
-    std::thread([job] {
+    QThread* thread = QThread::create([job] {
         const TCancelScope scope(&job->Cancel);
         try {
             job->Work();
@@ -229,37 +232,35 @@ bool QtPlatform::RunLong(const QString& what, std::function<void()> work)
             job->Error = std::current_exception();
         }
         job->Work = nullptr;
-        job->Done = true;
-    }).detach();
+    });
+    // A thread left running after a cancel deletes itself when it ends.
+    QObject::connect(thread, &QThread::finished, thread, &QObject::deleteLater);
+    bool done = false;
+    QEventLoop loop;
+    QObject::connect(thread, &QThread::finished, &loop, [&] {
+        done = true;
+        loop.quit();
+    });
 
     TBusy busy(*this);
-    QElapsedTimer clock;
-    clock.start();
-    std::unique_ptr<QProgressDialog> progress;
-    QElapsedTimer sinceCancel;
-    while (!job->Done) {
-        if (!progress && clock.elapsed() >= kProgressDelayMs) {
-            progress = std::make_unique<QProgressDialog>(what, QStringLiteral("Отмена"), 0, 0, DialogParent());
-            progress->setWindowTitle(QStringLiteral("Матрицы"));
-            progress->setWindowModality(Qt::ApplicationModal);
-            progress->setMinimumDuration(0);
-            QObject::connect(progress.get(), &QProgressDialog::canceled, [job] { job->Cancel = true; });
-            progress->show();
-        }
-        // Before the progress window shows, the user's input waits; with it,
-        // only the window's own button takes any.
-        QCoreApplication::processEvents(progress ? QEventLoop::AllEvents : QEventLoop::ExcludeUserInputEvents, 10);
-        // Esc and the window's close box cancel too.
-        if (progress && progress->wasCanceled())
+    thread->start();
+    // Until the progress window shows, the user's input waits.
+    QTimer::singleShot(kProgressDelayMs, &loop, &QEventLoop::quit);
+    loop.exec(QEventLoop::ExcludeUserInputEvents);
+    if (!done) {
+        // With it, only the window's own button (and Esc, and its close
+        // box) takes any: it is modal.
+        QProgressDialog progress(what, QStringLiteral("Отмена"), 0, 0, DialogParent());
+        progress.setWindowTitle(QStringLiteral("Матрицы"));
+        progress.setWindowModality(Qt::ApplicationModal);
+        progress.setMinimumDuration(0);
+        QObject::connect(&progress, &QProgressDialog::canceled, &loop, [&] {
             job->Cancel = true;
-        if (job->Cancel) {
-            if (!sinceCancel.isValid())
-                sinceCancel.start();
             // A call that does not look at the flag is left to finish alone.
-            if (sinceCancel.elapsed() >= 150)
-                break;
-        }
-        std::this_thread::sleep_for(std::chrono::milliseconds(5));
+            QTimer::singleShot(kCancelGraceMs, &loop, &QEventLoop::quit);
+        });
+        progress.show();
+        loop.exec();
     }
     if (job->Cancel)
         return false;

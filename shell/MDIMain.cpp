@@ -5,6 +5,7 @@
 #include "MatrListUnit.h"
 #include "MenuTable.h"
 #include "NumberFormat.h"
+#include "PickerItems.h"
 #include "Texts.h"
 #include "FileCommands.h"
 #include "WorksheetFile.h"
@@ -145,7 +146,8 @@ void TForm3::MergeMenus()
 TForm1* TForm3::CreateChildForm(const QString& path)
 {
     TForm1* sheet = TForm1::CreateWorksheet(area_, path, platform_, [this](TForm1& sheet, const QString& prompt) {
-        return TForm2::PickMatrix(platform_, prompt, sheet.MatrixList, sheet.PickedMatrix);
+        // Tiles that share a name are listed with their size and place.
+        return TForm2::PickMatrix(platform_, prompt, PickerItems(sheet.Document()), sheet.PickedMatrix);
     });
     // A worksheet saved, or closed on purpose, needs no autosaved copy.
     connect(sheet, &TForm1::Saved, this, [this, sheet] { autosave_.Forget(sheet); });
