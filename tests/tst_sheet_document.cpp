@@ -10,6 +10,7 @@
 
 #include "ComputePaths.h"
 #include "FileCommands.h"
+#include "PickerItems.h"
 #include "Errors.h"
 #include "Recording.h"
 #include "ScriptedPlatform.h"
@@ -448,6 +449,20 @@ private slots:
         DeleteTile(Context(), 0, QStringLiteral("Удалить «B»"));
         QVERIFY(!edit.IsOpen());
         QCOMPARE(ended.size(), 2);
+    }
+
+    // Two tiles of one name are two items of the picker, each with its size
+    // and place, each giving its own matrix; other names stay bare.
+    void pickerTellsNamesakesApart()
+    {
+        sheet->Insert(2, Tile("A", {1, 2, 3, 4, 5, 6}, 3, {400, 300}));
+        const std::vector<TPickerItem> items = PickerItems(*sheet);
+        QCOMPARE(items.size(), size_t(3));
+        QCOMPARE(items[0].String, QStringLiteral("A — 2 × 2, слева вверху"));
+        QCOMPARE(items[1].String, QStringLiteral("B"));
+        QCOMPARE(items[2].String, QStringLiteral("A — 2 × 3, справа внизу"));
+        QCOMPARE(items[0].Object, &sheet->MatrixOf(0));
+        QCOMPARE(items[2].Object, &sheet->MatrixOf(2));
     }
 
     // A name another tile has is asked about: No asks again, Yes keeps it.
