@@ -35,6 +35,14 @@ TOperand Result(TMatrix& operand, std::unique_ptr<TMatrix> result)
     return TOperand::Owned(std::move(result));
 }
 
+// The result of a call that leaves no message once its sizes are checked.
+TOperand Made(std::unique_ptr<TMatrix> result)
+{
+    if (!result)
+        Refuse(kNoResult);
+    return TOperand::Owned(std::move(result));
+}
+
 [[noreturn]] void Mismatch(const TMatrix& x, const TMatrix& y, const char* operation)
 {
     Refuse("размеры не согласованы: " + SizeText(x) + " и " + SizeText(y) + " (" + operation + ")");
@@ -113,11 +121,11 @@ TFraction Reciprocal(const TFraction& x)
 // factor's double.
 TOperand Scaled(TOperand x, const TMatrix& factor)
 {
-    TMatrix& m = x.Mutable();
-    if (m.IsExact() && factor.IsExact())
-        return TOperand::Owned(m.MulFraction(false, factor.ExactElement(0, 0)));
-    m.MakePlain();
-    return TOperand::Owned(m.MulNumber(false, factor.Data.Items[0][0]));
+    if (x.Get().IsExact() && factor.IsExact())
+        return TOperand::Owned(x.Unchanged().MulFraction(false, factor.ExactElement(0, 0)));
+    if (x.Get().IsExact())
+        x.Mutable().MakePlain();
+    return TOperand::Owned(x.Unchanged().MulNumber(false, factor.Data.Items[0][0]));
 }
 
 } // namespace
@@ -145,6 +153,8 @@ TMatrix& TOperand::Mutable()
     return *owned_;
 }
 
+TMatrix& TOperand::Unchanged() { return owned_ ? *owned_ : const_cast<TMatrix&>(*lent_); }
+
 std::unique_ptr<TMatrix> TOperand::Release()
 {
     Mutable();
@@ -169,16 +179,14 @@ TOperand Sum(TOperand x, const TOperand& y)
 {
     if (!x.Get().SameSize(y.Get()))
         Mismatch(x.Get(), y.Get(), "сложение");
-    TMatrix& m = x.Mutable();
-    return Result(m, m.Sum(y.Get(), false));
+    return Made(x.Unchanged().Sum(y.Get(), false));
 }
 
 TOperand Difference(TOperand x, const TOperand& y)
 {
     if (!x.Get().SameSize(y.Get()))
         Mismatch(x.Get(), y.Get(), "вычитание");
-    TMatrix& m = x.Mutable();
-    return Result(m, m.Difference(y.Get(), false));
+    return Made(x.Unchanged().Difference(y.Get(), false));
 }
 
 TOperand Product(TOperand x, TOperand y)
@@ -189,8 +197,7 @@ TOperand Product(TOperand x, TOperand y)
         return Scaled(std::move(x), y.Get());
     if (x.Get().Data.ColCount != y.Get().Data.RowCount)
         Mismatch(x.Get(), y.Get(), "умножение");
-    TMatrix& m = x.Mutable();
-    return Result(m, m.Product(y.Get(), false));
+    return Made(x.Unchanged().Product(y.Get(), false));
 }
 
 // Each element divided by the divisor, correctly rounded; an exact matrix by
@@ -202,7 +209,7 @@ TOperand Quotient(TOperand x, const TOperand& divisor)
         const TFraction f = d.ExactElement(0, 0);
         if (f.Numerator == "0")
             Refuse(kDivisionByZero);
-        return TOperand::Owned(x.Mutable().MulFraction(false, Reciprocal(f)));
+        return TOperand::Owned(x.Unchanged().MulFraction(false, Reciprocal(f)));
     }
     const double by = d.Data.Items[0][0];
     if (by == 0.0)
@@ -225,7 +232,7 @@ TOperand Raised(TOperand x, const TOperand& exponent)
     return Result(m, ::Power(m, *k));
 }
 
-TOperand Transposed(TOperand x) { return TOperand::Owned(x.Mutable().Transpose(false)); }
+TOperand Transposed(TOperand x) { return TOperand::Owned(x.Unchanged().Transpose(false)); }
 
 TOperand Called(TFormulaFunction function, std::span<TOperand> arguments)
 {

@@ -22,6 +22,13 @@ public:
     // The matrix for an engine call that may change it: the owned one, or a
     // copy of the lent one, as the menu computes on a copy of the tile.
     TMatrix& Mutable();
+    // The matrix itself, lent or owned, for an engine call that writes
+    // nothing to its operand: a product, sum or difference of sizes checked
+    // to agree, a transpose or a scaling, none of them in place. A lent
+    // matrix is not copied for it: a copy of a large tile costs more than
+    // its bytes, as the allocator gives the pages back to the system and
+    // faults them in again for the next one.
+    TMatrix& Unchanged();
     // The owned matrix, or a copy of the lent one.
     std::unique_ptr<TMatrix> Release();
 

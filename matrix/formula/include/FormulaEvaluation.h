@@ -1,9 +1,12 @@
 #pragma once
 // Computing a formula (Formula.h) from the matrices its names stand for.
 //
-// Every operation makes the engine call the tile menu's command makes, on a
-// copy of its operands as the menu does, so that a formula's result has the
-// same bits as the commands done by hand:
+// Every operation makes the engine call the tile menu's command makes, so
+// that a formula's result has the same bits as the commands done by hand.
+// Like the menu it works on a copy of a matrix where the call may leave a
+// message on it; calls that write nothing to their operand (the product, sum,
+// difference, transpose and scaling, their sizes checked first) read the
+// lent matrix itself.
 //   inv   «Обратн. матрица»           TMatrix::Inverse
 //   '     «Транспонировать»           TMatrix::Transpose
 //   adj   «Матрица алг. дополнений»   TMatrix::CofactorMatrix
