@@ -46,7 +46,7 @@ M, XY = MATRICES["Матрица"], MATRICES["x y"]
 
 # (name, formula, the same mathematics in SymPy)
 CASES = [
-    ("issue example", "C = A*B' + 2*inv(A)", lambda: A * B.T + 2 * A.inv()),
+    ("product, transpose and inverse", "C = A*B' + 2*inv(A)", lambda: A * B.T + 2 * A.inv()),
     ("unary minus under power", "C = -A^2 + A^-1", lambda: -(A ** 2) + A.inv()),
     ("power to the right", "C = A^2^2 - (A^2)^2 + A^3^2", lambda: A ** 4 - (A ** 2) ** 2 + A ** 9),
     ("transpose of a power", "C = A^2' - A'^2 + (A*B)'", lambda: (A ** 2).T - (A.T) ** 2 + (A * B).T),

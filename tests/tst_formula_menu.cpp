@@ -147,7 +147,7 @@ const TCase kCases[] = {
     {"eigenvalues", "C = eig(Sym)", [](const TTiles& t) { return NewTile(Compute::Eigenvalues, t.Sym); }},
     {"characteristic polynomial", "p = charpoly(A)",
      [](const TTiles& t) { return *MessageValue(Compute::CharacteristicPolynomial, t.A).Offered; }},
-    {"issue example", "C = A*B' + 2*inv(A)",
+    {"product, transpose and inverse", "C = A*B' + 2*inv(A)",
      [](const TTiles& t) {
          const TMatrix product = WithSecond(Compute::Product, t.A, NewTile(Compute::Transpose, t.B));
          return WithSecond(Compute::Sum, product, Scaled(NewTile(Compute::Inverse, t.A), "2"));

@@ -69,7 +69,7 @@ private slots:
             QTest::newRow(name) << QString::fromUtf8(text) << QString::fromUtf8(separator) << QString::fromUtf8(tree)
                                 << QString::fromUtf8(canonical);
         };
-        row("issue example", "C = A*B' + 2*inv(A)", ",", "(= C (+ (* A (' B)) (* 2 (inv A))))", "C = A*B' + 2*inv(A)");
+        row("product, transpose and inverse", "C = A*B' + 2*inv(A)", ",", "(= C (+ (* A (' B)) (* 2 (inv A))))", "C = A*B' + 2*inv(A)");
         row("no blanks", "C=A*B'+2*inv(A)", ",", "(= C (+ (* A (' B)) (* 2 (inv A))))", "C = A*B' + 2*inv(A)");
         row("blanks everywhere", "  C\t=  inv ( A ' ) ^ 2 ", ",", "(= C (^ (inv (' A)) 2))", "C = inv(A')^2");
         row("no-break spaces", "C\u00a0=\u00a0A\u202f+\u00a0B", ",", "(= C (+ A B))", "C = A + B");
