@@ -4,6 +4,7 @@
 #include <algorithm>
 #include <chrono>
 #include <cmath>
+#include <ctime>
 #include <fstream>
 #include <string>
 #include <functional>
@@ -20,6 +21,19 @@ inline double BestSeconds(const std::function<void()>& work, int runs = 1)
         work();
         const std::chrono::duration<double> took = std::chrono::steady_clock::now() - start;
         best = std::min(best, took.count());
+    }
+    return best;
+}
+
+// The same in the process's CPU time, every thread of it counted: the figure
+// that other work on a shared machine disturbs least.
+inline double BestCpuSeconds(const std::function<void()>& work, int runs = 1)
+{
+    double best = 1e300;
+    for (int k = 0; k < runs; ++k) {
+        const std::clock_t start = std::clock();
+        work();
+        best = std::min(best, double(std::clock() - start) / CLOCKS_PER_SEC);
     }
     return best;
 }

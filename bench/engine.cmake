@@ -6,3 +6,6 @@ target_link_libraries(bench_decompositions PRIVATE decompositions matrix)
 
 add_executable(bench_rationals bench_rationals.cpp)
 target_link_libraries(bench_rationals PRIVATE matrix)
+
+add_executable(bench_formula bench_formula.cpp)
+target_link_libraries(bench_formula PRIVATE formula matrix)

@@ -563,6 +563,16 @@ std::optional<TFraction> TMatrix::CofactorFraction(int32_t i, int32_t j)
     return value;
 }
 
+std::optional<TFraction> TMatrix::TraceFraction() const
+{
+    if (!IsExact() || !IsSquare())
+        return std::nullopt;
+    TFmpq sum;
+    for (int32_t k = 0; k < Data.ColCount; ++k)
+        fmpq_add(sum.v, sum.v, Data.Exact->At(k, k));
+    return FractionOfRational(sum.v);
+}
+
 std::unique_ptr<TMatrix> TMatrix::MulFraction(bool inPlace, const TFraction& x)
 {
     if (!IsExact())

@@ -240,6 +240,17 @@ std::optional<std::vector<TFraction>> CharacteristicPolynomial(TMatrix& a)
     return coefficients;
 }
 
+std::unique_ptr<TMatrix> CoefficientsRow(const std::vector<TFraction>& coefficients)
+{
+    auto row = std::make_unique<TMatrix>();
+    const auto count = int32_t(coefficients.size());
+    row->SetSize(count, 1);
+    row->MakeExact();
+    for (int32_t k = 0; k < count; ++k)
+        row->SetExactElement(k, 0, coefficients[size_t(count - 1 - k)]);
+    return row;
+}
+
 std::string PolynomialText(const std::vector<TFraction>& coefficients)
 {
     std::string text;

@@ -8,3 +8,7 @@ add_matrices_test(tst_product_kernel SOURCES tst_product_kernel.cpp EngineTestSu
 # rationals itself, apart from the engine's code.
 add_matrices_test(tst_step_solutions SOURCES tst_step_solutions.cpp EngineTestSupport.h
                   LIBS steps matrix Exact::flint Exact::gmp)
+# Formulas: the language and the evaluation; the reference results come from
+# formula_reference.py.
+add_matrices_test(tst_formula_parser SOURCES tst_formula_parser.cpp LIBS formula)
+add_matrices_test(tst_formula_evaluation SOURCES tst_formula_evaluation.cpp EngineTestSupport.h LIBS formula)

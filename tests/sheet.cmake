@@ -8,3 +8,7 @@ target_link_libraries(save_child PRIVATE sheet)
 add_matrices_test(tst_save_kill SOURCES tst_save_kill.cpp tools/SaveKillContent.h LIBS sheet)
 target_compile_definitions(tst_save_kill PRIVATE SAVE_CHILD="$<TARGET_FILE:save_child>")
 add_dependencies(tst_save_kill save_child)
+
+# Formulas compute as the tile menu's rows do: the rows themselves are the
+# reference, so the test links the document library beside the engine's.
+add_matrices_test(tst_formula_menu SOURCES tst_formula_menu.cpp EngineTestSupport.h LIBS formula sheet)

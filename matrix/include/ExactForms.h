@@ -31,6 +31,10 @@
 // up to the leading 1: n + 1 fractions (just {1} for 0 x 0).
 std::optional<std::vector<TFraction>> CharacteristicPolynomial(TMatrix& a);
 
+// The coefficients as an exact 1 x (n + 1) row, from the highest power down,
+// as PolynomialText writes them: the tile the polynomial's message offers.
+std::unique_ptr<TMatrix> CoefficientsRow(const std::vector<TFraction>& coefficients);
+
 // A polynomial given by its coefficients from the constant term up, written in
 // lambda as on paper, highest power first: "λ³ − 6λ² + 11λ − 6",
 // "λ² − 1/2·λ + 1/3". A fractional coefficient is joined to its power by "·"

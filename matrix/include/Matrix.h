@@ -162,6 +162,9 @@ public:
     // matrix (nothing for a plain one); same errors as Determinant/Cofactor.
     std::optional<TFraction> DeterminantFraction();
     std::optional<TFraction> CofactorFraction(int32_t i, int32_t j);
+    // The exact trace of a square exact matrix; nothing, and no message, for
+    // a plain or non-square one (Trace in Decompositions.h has the message).
+    std::optional<TFraction> TraceFraction() const;
     // MulNumber by an exact factor; on a plain matrix, by its double.
     std::unique_ptr<TMatrix> MulFraction(bool inPlace, const TFraction& x);
     // Every element's fraction text, column after column; empty when plain.

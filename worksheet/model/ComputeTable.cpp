@@ -48,24 +48,6 @@ TMessageValue FractionValue(const std::optional<TFraction>& value)
     return TMessageValue{.Number = FractionToDouble(*value), .Exact = *value};
 }
 
-// The exact trace of an exact matrix: its diagonal summed exactly by the
-// engine, as the product of a row of ones with the diagonal.
-TMessageValue ExactTraceValue(TMatrix& m)
-{
-    const int32_t n = m.Data.ColCount;
-    TMatrix ones;
-    ones.SetSize(n, 1);
-    TMatrix diagonal;
-    diagonal.SetSize(1, n);
-    for (int32_t k = 0; k < n; ++k) {
-        ones.SetExactElement(k, 0, TFraction{"1", "1"});
-        diagonal.SetExactElement(0, k, m.ExactElement(k, k));
-    }
-    if (n == 0)
-        return TMessageValue{.Number = 0.0, .Exact = TFraction{}};
-    return FractionValue(ones.Product(diagonal, false)->ExactElement(0, 0));
-}
-
 std::vector<TFactor> Factors(std::initializer_list<const char*> names, std::initializer_list<TMatrix*> matrices,
                              bool approximate)
 {
@@ -315,7 +297,7 @@ const TMessageCommand Rank{
 const TMessageCommand Trace{
     .Compute =
         [](TMatrix& m, const TAnswers&) {
-            return m.IsExact() && m.IsSquare() ? ExactTraceValue(m) : TMessageValue{::Trace(m)};
+            return m.IsExact() && m.IsSquare() ? FractionValue(m.TraceFraction()) : TMessageValue{::Trace(m)};
         },
     .Caption = "След",
     .Text = "След матрицы равен ",
@@ -342,13 +324,7 @@ const TMessageCommand CharacteristicPolynomial{
             if (!coefficients)
                 return value;
             value.Text = PolynomialText(*coefficients);
-            // The coefficients from the highest power down, as the text has them.
-            auto tile = std::make_shared<TMatrix>();
-            const auto count = int32_t(coefficients->size());
-            tile->SetSize(count, 1);
-            for (int32_t k = 0; k < count; ++k)
-                tile->SetExactElement(k, 0, (*coefficients)[size_t(count - 1 - k)]);
-            value.Offered = std::move(tile);
+            value.Offered = CoefficientsRow(*coefficients);
             return value;
         },
     .Caption = "Характеристический многочлен",
