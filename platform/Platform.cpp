@@ -1,5 +1,7 @@
 #include "Platform.h"
 
+#include "ErrorTexts.h"
+
 #include "Cancel.h"
 #include "Errors.h"
 #include "MessageHandler.h"
@@ -25,15 +27,15 @@ void TPlatform::ShowApplicationError(const QString& text)
     MessageBox(text, QStringLiteral("Матрицы"), TMsgIcon::Error);
 }
 
-bool TPlatform::Guard(const std::function<void()>& command)
+bool TPlatform::Guard(const std::function<void()>& command, const QString& what)
 {
     try {
         command();
         return true;
     } catch (const ERunError& error) {
-        ShowApplicationError(QString::fromStdString(error.what()));
+        ShowApplicationError(ExplainedError(error, what));
     } catch (const std::bad_alloc&) {
-        ShowApplicationError(QString::fromStdString(EOutOfMemory().what()));
+        ShowApplicationError(ExplainedError(EOutOfMemory(), what));
     } catch (const ECancelled&) {
         // The user cancelled long work: the command ends quietly.
     }

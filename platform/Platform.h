@@ -83,10 +83,11 @@ public:
     void ShowApplicationError(const QString& text);
 
     // Runs one user command. A run-time error ends it and is shown in the
-    // application error box; it never crosses the event loop. Long work the
-    // user cancelled (ECancelled) ends it quietly. Returns whether the command
-    // ran to its end.
-    bool Guard(const std::function<void()>& command);
+    // application error box, explained (ErrorTexts.h) and naming `what`, the
+    // command's caption, when there is one; it never crosses the event loop.
+    // Long work the user cancelled (ECancelled) ends it quietly. Returns
+    // whether the command ran to its end.
+    bool Guard(const std::function<void()>& command, const QString& what = {});
 
     // Routes the engine's own message boxes to MessageBox (error icon).
     void InstallEngineMessageHandler();

@@ -78,6 +78,10 @@ public:
         return FileRecordOf(sheet->Document().Tile(sheet->Document().IndexOfMatrix(matrix)));
     }
 
+    // Whether a box shows `text`: as it is (an engine's message), or inside
+    // the sentence that explains a run-time error (ErrorTexts.h).
+    static bool Says(const QString& shown, const QString& text) { return shown.contains(text); }
+
     // A screen point that lies at `p` on the worksheet's surface.
     QPoint ScreenAt(QPoint p) const { return sheet->Surface()->mapToGlobal(p); }
 

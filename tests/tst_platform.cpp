@@ -227,7 +227,9 @@ void TestPlatform::guard()
     } else {
         QCOMPARE(platform.Messages().size(), 1u);
         const TShownMessage& box = platform.Messages().front();
-        QCOMPARE(box.Text, shown);
+        // The error's own text, inside the sentence that explains it.
+        QVERIFY2(box.Text.contains(QLatin1Char('(') + shown + QLatin1Char(')')) && !box.Text.startsWith(shown),
+                 qPrintable(box.Text));
         QCOMPARE(box.Caption, QStringLiteral("Матрицы"));
         QCOMPARE(box.Icon, TMsgIcon::Error);
     }

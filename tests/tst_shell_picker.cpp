@@ -199,7 +199,7 @@ void TestShellPicker::pick()
     QCOMPARE(picked, expected);
     if (listError) {
         QCOMPARE(platform_->Messages().size(), 1u);
-        QCOMPARE(platform_->Messages().front().Text, QStringLiteral("List index out of bounds (-1)"));
+        QVERIFY(platform_->Messages().front().Text.contains(QStringLiteral("(List index out of bounds (-1))")));
         QCOMPARE(platform_->Messages().front().Caption, QStringLiteral("Матрицы"));
         QCOMPARE(platform_->Messages().front().Icon, TMsgIcon::Error);
     } else {

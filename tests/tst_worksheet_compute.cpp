@@ -259,7 +259,7 @@ private slots:
         QueueAll(answers);
         f.Trigger(item.toLatin1());
         QCOMPARE(f.platform.Messages().size(), size_t(1));
-        QCOMPARE(f.platform.Messages()[0].Text, box);
+        QVERIFY2(TWorksheetFixture::Says(f.platform.Messages()[0].Text, box), qPrintable(f.platform.Messages()[0].Text));
         QCOMPARE(f.sheet->MatrixList.Count(), 1);
         QCOMPARE(TTileMenuFixture::Elements(*tile->Grid()->Matrix()), Values({3, 2, 1, 1}));
         QVERIFY(!f.sheet->Modified);
@@ -372,7 +372,7 @@ private slots:
             f.Trigger(item);
         QCOMPARE(f.platform.Messages().size(), size_t(4));
         for (const TShownMessage& shown : f.platform.Messages())
-            QCOMPARE(shown.Text, QStringLiteral("Invalid class typecast"));
+            QVERIFY(TWorksheetFixture::Says(shown.Text, QStringLiteral("(Invalid class typecast)")));
     }
 };
 

@@ -145,7 +145,7 @@ private slots:
         }
         QCOMPARE(f.platform.Messages().empty(), box.isEmpty());
         if (!box.isEmpty())
-            QCOMPARE(f.platform.Messages().back().Text, box);
+            QVERIFY2(f.Says(f.platform.Messages().back().Text, box), qPrintable(f.platform.Messages().back().Text));
     }
 
     void resizeTakesTypedValuesFirst()
@@ -195,7 +195,7 @@ private slots:
         } else {
             QCOMPARE(f.platform.Messages().size(), size_t(1));
             if (box != QLatin1String("*"))
-                QCOMPARE(f.platform.Messages()[0].Text, box);
+                QVERIFY2(f.Says(f.platform.Messages()[0].Text, box), qPrintable(f.platform.Messages()[0].Text));
             QCOMPARE(f.platform.Messages()[0].Icon, TMsgIcon::Error);
         }
         // A command that changed the matrix is unsaved work.

@@ -594,7 +594,7 @@ private slots:
         Trigger("N37");
 
         const QString shown = OneErrorBox();
-        QVERIFY2(shown.startsWith(QStringLiteral("Cannot create file \"")), qPrintable(shown));
+        QVERIFY2(shown.contains(QStringLiteral("Cannot create file \"")), qPrintable(shown));
         QCOMPARE(Listing(dir_->path()), before);
         QCOMPARE(f.sheet->FileName, QStringLiteral("before.hws"));
         QCOMPARE(Caption(f.sheet), QStringLiteral("Файл - \"before.hws\"*"));
@@ -691,7 +691,7 @@ private slots:
         f.platform.QueueConfirm(TAnswer::Yes);
         f.platform.QueueSaveFile(At(QStringLiteral("folder.hws")));
         QVERIFY(!f.sheet->SubWindow()->close());
-        QVERIFY(OneErrorBox().startsWith(QStringLiteral("Cannot create file")));
+        QVERIFY(OneErrorBox().contains(QStringLiteral("Cannot create file")));
         QCOMPARE(f.sheet->MatrixList.Count(), 1);
         QVERIFY(f.sheet->Modified);
     }
@@ -861,7 +861,7 @@ private slots:
         } else {
             const QString text = OneErrorBox();
             if (!random)
-                QVERIFY2(text.startsWith(QString(shown).replace(QStringLiteral("{file}"), path)), qPrintable(text));
+                QVERIFY2(text.contains(QString(shown).replace(QStringLiteral("{file}"), path)), qPrintable(text));
             // The user is told about their file, never about a private one.
             QVERIFY2(!text.contains(tmp_->path()), qPrintable(text));
         }

@@ -193,7 +193,7 @@ private slots:
         f.platform.SetCursorPos(QPoint(0, INT32_MIN));
         f.sheet->MenuItem(QStringLiteral("N28"))->trigger();
         QCOMPARE(f.platform.Messages().size(), size_t(1));
-        QCOMPARE(f.platform.Messages()[0].Text, QStringLiteral("Integer overflow"));
+        QVERIFY(f.Says(f.platform.Messages()[0].Text, QStringLiteral("(Integer overflow)")));
         QCOMPARE(f.sheet->MatrixList.Count(), 0);
         QVERIFY(f.sheet->Surface()->AllItems().isEmpty());
         QVERIFY(!f.sheet->Modified);
@@ -600,7 +600,7 @@ private slots:
 
         tile->Grid()->clearFocus();
         QVERIFY(!f.sheet->Guarded([&] { f.sheet->ActiveMatrix(); }));
-        QCOMPARE(f.platform.Messages().back().Text, QStringLiteral("Invalid class typecast"));
+        QVERIFY(f.Says(f.platform.Messages().back().Text, QStringLiteral("(Invalid class typecast)")));
     }
 };
 

@@ -19,6 +19,7 @@
 
 #include "Platform.h"
 #include "StepDocument.h"
+#include "SafeFile.h"
 #include "StepTexts.h"
 #include "WorksheetFile.h"
 
@@ -149,7 +150,7 @@ void TStepWindow::SavePdfClick()
         bytes = StepSolutionPdf(solution_);
     }
     // As a worksheet is saved: the old file stays until the new one is whole.
-    WriteFileAtomically(bytes.toStdString(), *path);
+    ReplaceFileSafely(*path, std::string_view(bytes.constData(), size_t(bytes.size())));
 }
 
 void TStepWindow::PrintClick()

@@ -87,7 +87,8 @@ void TForm1::OnItem(QAction* item, std::function<void()> command)
         // A menu opened by a right-click says where the command's tiles go;
         // a shortcut leaves that to the mouse.
         const std::optional<QPoint> outer = std::exchange(commandPlace_, menuPlace_);
-        Guarded(command);
+        // A failure names the command.
+        platform_.Guard(command, item->text());
         commandPlace_ = outer;
     });
 }

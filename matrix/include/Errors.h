@@ -3,6 +3,7 @@
 // command guard shows their text in the application error box. Engine errors
 // (the pending ErrorText of a TMatrix) are a different thing and never thrown.
 
+#include <cstdint>
 #include <stdexcept>
 #include <string>
 
@@ -72,7 +73,9 @@ public:
     }
 };
 
-// File open, create, read and write failures.
+// File open, create, read and write failures. Beside its text, a failure
+// may say which file and which error of the system it was, and how many
+// bytes the operation needed, so that the user can be told what to do.
 class EInOutError : public ERunError {
 public:
     using ERunError::ERunError;
@@ -88,4 +91,19 @@ public:
     {
         return EInOutError("Cannot create file \"" + path + "\". " + reason);
     }
+    // A file that could not be written: the system's error number (errno's
+    // values) and the bytes the write needed.
+    static EInOutError CannotCreate(const std::string& path, const std::string& reason, int systemError,
+                                    int64_t bytes)
+    {
+        EInOutError error = CannotCreate(path, reason);
+        error.Path = path;
+        error.SystemError = systemError;
+        error.Bytes = bytes;
+        return error;
+    }
+
+    std::string Path;
+    int SystemError = 0;
+    int64_t Bytes = 0;
 };

@@ -1,6 +1,6 @@
 #pragma once
-// The two worksheets the save child writes in turn, made the same way in the
-// child and in the test that kills it.
+// The worksheets the save children write, made the same way in the children
+// and in the tests that watch them.
 
 #include <string>
 
@@ -8,10 +8,9 @@
 #include "Worksheet.h"
 #include "WorksheetFile.h"
 
-// A worksheet of one n x n matrix whose elements depend on `seed`.
-inline std::string SaveKillContent(int n, int seed)
+// A tile of one n x n matrix whose elements depend on `seed`.
+inline TTileRecord SaveKillTile(int n, int seed)
 {
-    TWorksheet sheet;
     TTileRecord tile;
     tile.Matrix.SetSize(n, n);
     for (int c = 0; c < n; ++c)
@@ -19,6 +18,13 @@ inline std::string SaveKillContent(int n, int seed)
             tile.Matrix.Data.Items[size_t(c)][size_t(r)] = seed * 1000003.0 + c * 7.0 + r;
     tile.Name = QStringLiteral("K%1").arg(seed);
     tile.Pos = QPoint(10, 10);
-    sheet.Insert(0, std::move(tile));
+    return tile;
+}
+
+// The file of a worksheet holding that one tile.
+inline std::string SaveKillContent(int n, int seed)
+{
+    TWorksheet sheet;
+    sheet.Insert(0, SaveKillTile(n, seed));
     return EncodeWorksheet(sheet);
 }

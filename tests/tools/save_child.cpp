@@ -7,6 +7,7 @@
 #include <cstdio>
 #include <cstdlib>
 
+#include "SafeFile.h"
 #include "SaveKillContent.h"
 
 int main(int argc, char** argv)
@@ -18,7 +19,7 @@ int main(int argc, char** argv)
     const int n = std::atoi(argv[2]);
     const std::string contents[2] = {SaveKillContent(n, 1), SaveKillContent(n, 2)};
     for (unsigned k = 0;; ++k) {
-        WriteFileAtomically(contents[k % 2], path);
+        ReplaceFileSafely(path, contents[k % 2]);
         std::printf("saved %u\n", k);
         std::fflush(stdout);
     }

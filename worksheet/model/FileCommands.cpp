@@ -1,6 +1,8 @@
 #include "FileCommands.h"
 
+#include <QDir>
 #include <QFileInfo>
+#include <QLockFile>
 #include <QRect>
 
 #include <algorithm>
@@ -11,6 +13,7 @@
 #include "Errors.h"
 #include "FileOp.h"
 #include "Recording.h"
+#include "SafeFile.h"
 #include "Texts.h"
 #include "UndoHistory.h"
 #include "UndoSteps.h"
@@ -23,15 +26,24 @@ const QString kWorksheetFilter = QStringLiteral("Рабочий лист|*.hws")
 const QString kWorksheetExt = QStringLiteral(".hws");
 // Room left between what a worksheet holds and a group appended below it.
 constexpr int kAppendGap = 16;
+// How long a save waits for another copy of the program to finish saving the same file.
+constexpr int kTurnWaitMs = 5000;
 
 // The file taken apart off the window's thread; a cancel changes nothing.
 TLoadedRecords ReadRecords(TSheetContext& context, const QString& path)
 {
     const std::string file = WorksheetPathOf(path).toStdString();
     auto decoded = std::make_shared<std::optional<TDecodedWorksheet>>();
-    if (!context.Platform.RunLong(QStringLiteral("Загрузка «%1»").arg(FileNamePart(path)),
-                                  [decoded, file] { decoded->emplace(DecodeWorksheetFile(file)); }))
-        throw ECancelled();
+    try {
+        if (!context.Platform.RunLong(QStringLiteral("Загрузка «%1»").arg(FileNamePart(path)),
+                                      [decoded, file] { decoded->emplace(DecodeWorksheetFile(file)); }))
+            throw ECancelled();
+    } catch (const ERangeError& error) {
+        // A length or a count beyond what the file can hold: the file is damaged.
+        throw ERunError(QStringLiteral("Файл \"%1\" не прочитан: он повреждён (%2). Откройте другую его копию.")
+                            .arg(QString::fromStdString(file), QString::fromUtf8(error.what()))
+                            .toStdString());
+    }
     return LoadedRecords(**decoded, [&context] { return context.Host.CursorToClient(context.Platform.CursorPos()); });
 }
 
@@ -100,16 +112,55 @@ QString WithExtension(const QString& path, const QString& ext)
     return QString::fromStdString(ChangeFileExt(path.toStdString(), ext.toStdString()));
 }
 
-// The questions before a save: the file changed by another program, and
-// texts the file cannot hold. False when the user keeps the file as it is.
+const QString kSaveCaption = QStringLiteral("Сохранение");
+
+// Saves of one file take turns across copies of the program: a lock beside
+// the file, taken over when the copy that held it is gone. Without it the
+// save does not go on, and the user is told who holds it. A folder where no
+// lock can be made is no folder a save could write either: the save goes
+// on and says why it fails. False when another copy holds the turn.
+bool TakeTurn(TSheetContext& context, const QString& path, std::unique_ptr<QLockFile>& turn)
+{
+    const QFileInfo file(ReplacedFile(path));
+    auto lock = std::make_unique<QLockFile>(file.dir().filePath(QLatin1Char('.') + file.fileName() + QStringLiteral(".lock")));
+    lock->setStaleLockTime(0);
+    if (lock->tryLock(kTurnWaitMs)) {
+        turn = std::move(lock);
+        return true;
+    }
+    if (lock->error() != QLockFile::LockFailedError)
+        return true;
+    qint64 pid = 0;
+    QString host;
+    QString program;
+    lock->getLockInfo(&pid, &host, &program);
+    context.Platform.MessageBox(
+        QStringLiteral("Файл \"%1\" сейчас сохраняет другая копия программы (процесс %2 на компьютере «%3»). "
+                       "Сохраните ещё раз через несколько секунд.")
+            .arg(FileNamePart(path))
+            .arg(pid)
+            .arg(host),
+        kSaveCaption, TMsgIcon::Error);
+    return false;
+}
+
+// The questions before a save: the file changed by another program, a file
+// that is read-only, and texts the file cannot hold. False when the user
+// keeps the file as it is.
 bool ConfirmSaving(TSheetContext& context, const QString& path)
 {
     TPlatform& platform = context.Platform;
-    const QString caption = QStringLiteral("Сохранение");
+    const QString& caption = kSaveCaption;
     // Another copy of the program, or another user, may have saved it since.
     if (ChangedOnDisk(context.File.Stamp(), path)
         && !platform.Question(
             QStringLiteral("Файл \"%1\" изменён другой программой. Заменить его?").arg(FileNamePart(path)), caption))
+        return false;
+    // Its owner made it read-only: a save would replace it all the same.
+    const QFileInfo replaced(ReplacedFile(path));
+    if (replaced.exists() && (!replaced.isWritable() || !replaced.permissions().testFlag(QFileDevice::WriteOwner))
+        && !platform.Question(
+            QStringLiteral("Файл \"%1\" только для чтения. Всё равно заменить его?").arg(FileNamePart(path)), caption))
         return false;
     const QStringList lost = TextsTheFileCannotHold(context.Sheet);
     if (lost.isEmpty())
@@ -221,7 +272,10 @@ void NewWorksheet(TSheetContext& context)
 
 bool SaveWorksheetTo(TSheetContext& context, const QString& path)
 {
-    if (!ConfirmSaving(context, path))
+    // Everything from the question about the file on disk to the news of
+    // the save happens in this copy's turn.
+    std::unique_ptr<QLockFile> turn;
+    if (!TakeTurn(context, path, turn) || !ConfirmSaving(context, path))
         return false;
     // The bytes are made here, from the document as it is; the disk takes
     // them off the window's thread, and a cancel leaves the file as it was.
@@ -231,7 +285,7 @@ bool SaveWorksheetTo(TSheetContext& context, const QString& path)
         bytes = std::make_shared<const std::string>(EncodeWorksheet(context.Sheet));
     }
     if (!context.Platform.RunLong(QStringLiteral("Сохранение «%1»").arg(FileNamePart(path)),
-                                  [bytes, path] { WriteFileAtomically(*bytes, path); }))
+                                  [bytes, path] { ReplaceFileSafely(path, *bytes); }))
         return false;
     context.History.SetClean();
     context.File.NoteSaved(path, StampOf(path));

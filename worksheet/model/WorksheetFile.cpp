@@ -16,7 +16,7 @@
 
 #include "Cp1251.h"
 #include "Cancel.h"
-#include "DiskSync.h"
+#include "SafeFile.h"
 #include "Errors.h"
 #include "Texts.h"
 #include "ExtensionSection.h"
@@ -116,55 +116,9 @@ QStringList TextsTheFileCannotHold(const TWorksheet& sheet)
     return texts;
 }
 
-QString StagingPath(const QString& path)
-{
-    const QFileInfo target(path);
-    return target.dir().filePath(QStringLiteral(".") + target.fileName() + QStringLiteral(".saving"));
-}
-
-void WriteFileAtomically(const std::string& bytes, const QString& path)
-{
-    const auto cannotCreate = [&](const QString& reason) {
-        return EInOutError::CannotCreate(path.toStdString(), reason.toStdString());
-    };
-    // A link is followed: the file it points to is the one replaced.
-    const QFileInfo given(path);
-    const QString target = given.isSymLink() && !given.canonicalFilePath().isEmpty() ? given.canonicalFilePath() : path;
-    // The bytes go to a staging file of one fixed name beside the target and
-    // are renamed over it once whole and on the disk. A save killed half-way
-    // leaves at most that one file, which the next save of the same file
-    // reuses and renames away; the target is always the old file or the new.
-    const QString staging = StagingPath(target);
-    QFile out(staging);
-    bool renamed = false;
-    const auto dropStaging = qScopeGuard([&] {
-        if (!renamed) {
-            out.close();
-            QFile::remove(staging);
-        }
-    });
-    if (!out.open(QIODevice::WriteOnly | QIODevice::Truncate))
-        throw cannotCreate(out.errorString());
-    if (QFileInfo::exists(target))
-        out.setPermissions(QFile::permissions(target));
-    if (out.write(bytes.data(), qint64(bytes.size())) != qint64(bytes.size()))
-        throw cannotCreate(out.errorString());
-    if (!SyncToDisk(out))
-        throw cannotCreate(out.errorString());
-    out.close();
-    // Cancelled before the rename, the file stays as it was.
-    CheckCancel();
-    std::error_code error;
-    std::filesystem::rename(QFileInfo(staging).filesystemAbsoluteFilePath(),
-                            QFileInfo(target).filesystemAbsoluteFilePath(), error);
-    if (error)
-        throw cannotCreate(QString::fromStdString(error.message()));
-    renamed = true;
-}
-
 void WriteWorksheetFile(const TWorksheet& sheet, const QString& path)
 {
-    WriteFileAtomically(EncodeWorksheet(sheet), path);
+    ReplaceFileSafely(path, EncodeWorksheet(sheet));
 }
 
 namespace {

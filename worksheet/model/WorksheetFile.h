@@ -30,14 +30,7 @@ bool ChangedOnDisk(const TDiskStamp& stamp, const QString& path);
 // (characters outside Windows-1251 become "?"), in list order.
 QStringList TextsTheFileCannotHold(const TWorksheet& sheet);
 
-// Writes the bytes to `path` in one step. Throws EInOutError ("Cannot create
-// file") and leaves the file as it was on any failure, and on a cancel of the
-// long work it runs in (Cancel.h).
-void WriteFileAtomically(const std::string& bytes, const QString& path);
-// The one file beside `path` that a save of it writes before the rename:
-// "dir/.name.saving".
-QString StagingPath(const QString& path);
-// Both: the document to `path`.
+// The document to `path` in one step (SafeFile.h).
 void WriteWorksheetFile(const TWorksheet& sheet, const QString& path);
 
 // A worksheet file taken apart, before any tile is made of it: safe to do on
