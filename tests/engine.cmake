@@ -8,3 +8,5 @@ add_matrices_test(tst_product_kernel SOURCES tst_product_kernel.cpp EngineTestSu
 # rationals itself, apart from the engine's code.
 add_matrices_test(tst_step_solutions SOURCES tst_step_solutions.cpp EngineTestSupport.h
                   LIBS steps matrix Exact::flint Exact::gmp)
+# Matrices in and out: text in every notation, spreadsheet HTML, files.
+add_matrices_test(tst_exchange_text SOURCES tst_exchange_text.cpp EngineTestSupport.h LIBS exchange steps matrix)
