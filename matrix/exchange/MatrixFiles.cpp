@@ -7,6 +7,7 @@
 #include "MatrixMarket.h"
 #include "MatrixReading.h"
 #include "MatrixWriting.h"
+#include "Notations.h"
 #include "NpyFiles.h"
 #include "TextImport.h"
 #include "TextWriters.h"
@@ -168,6 +169,8 @@ TMatrixReading ReadMatrixFile(const std::string& path, char decimalSeparator)
         }
     }
     FromUtf16(text);
+    if (extension == ".html" || extension == ".htm" || TrimmedText(text).substr(0, 1) == "<")
+        return ReadSpreadsheetHtml(text, decimalSeparator);
     return ReadMatrixText(text, decimalSeparator);
 }
 

@@ -209,7 +209,9 @@ std::string MatrixHtml(const TMatrix& m, char decimalSeparator)
             if (std::isfinite(x)) {
                 html += "<td sdval=\"";
                 html.append(value, WriteClipboardNumber(x, '.', value));
-                html += "\">";
+                // The language of the value's text, 1033 (en-US: the period),
+                // and the standard format: as spreadsheets mark their own.
+                html += "\" sdnum=\"1033;\">";
             } else {
                 html += "<td>";
             }

@@ -80,7 +80,9 @@ TMatrixReading ReadSpreadsheetHtml(std::string_view html, char decimalSeparator,
 //   general, symmetric or skew-symmetric);
 // - .txt: first the text import (TMatrix::LoadFromText), whose matrix stands
 //   whenever it reads the file; what it refuses, ReadMatrixText reads;
-// - .csv, .tsv and anything else: ReadMatrixText.
+// - .html, .htm and text that starts with '<': ReadSpreadsheetHtml;
+// - .csv, .tsv and anything else: ReadMatrixText (UTF-8, or UTF-16 with its
+//   byte order mark).
 // Complex, object and structured arrays, and sizes beyond the engine's rule,
 // are refused before anything is allocated for them. A file that cannot be
 // opened or read throws EInOutError; long reads check the cancel flag.
