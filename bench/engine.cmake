@@ -6,3 +6,6 @@ target_link_libraries(bench_decompositions PRIVATE decompositions matrix)
 
 add_executable(bench_rationals bench_rationals.cpp)
 target_link_libraries(bench_rationals PRIVATE matrix)
+
+add_executable(bench_exchange bench_exchange.cpp)
+target_link_libraries(bench_exchange PRIVATE exchange matrix)

@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "Cancel.h"
+#include "ChunkedOutput.h"
 #include "Errors.h"
 
 namespace {
@@ -264,14 +265,17 @@ void WriteNpy(const TMatrix& m, const TByteSink& sink)
     preamble += '\x00';
     preamble += char(header.size() & 0xFF);
     preamble += char(header.size() >> 8);
-    sink(preamble.data(), preamble.size());
-    sink(header.data(), header.size());
+    // Pieces of 1 MiB: a write per column would cost a call for every
+    // few kilobytes.
+    TChunkedOutput out(sink, size_t(1) << 20);
+    out.Append(preamble);
+    out.Append(header);
     std::vector<unsigned char> swapped;
     for (int32_t c = 0; c < data.ColCount; ++c) {
         CheckCancel();
         const auto& column = data.Items[size_t(c)];
         if constexpr (std::endian::native == std::endian::little) {
-            sink(reinterpret_cast<const char*>(column.data()), column.size() * sizeof(double));
+            out.Append(std::string_view(reinterpret_cast<const char*>(column.data()), column.size() * sizeof(double)));
         } else {
             swapped.resize(column.size() * 8);
             for (size_t j = 0; j < column.size(); ++j) {
@@ -279,7 +283,8 @@ void WriteNpy(const TMatrix& m, const TByteSink& sink)
                 for (int k = 0; k < 8; ++k)
                     swapped[j * 8 + size_t(k)] = static_cast<unsigned char>(bits >> (8 * k));
             }
-            sink(reinterpret_cast<const char*>(swapped.data()), swapped.size());
+            out.Append(std::string_view(reinterpret_cast<const char*>(swapped.data()), swapped.size()));
         }
     }
+    out.Flush();
 }
