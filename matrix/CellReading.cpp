@@ -106,19 +106,26 @@ std::string LongRowProblem(int64_t first)
     return "лишняя ячейка — в первой строке их " + std::to_string(first) + ".";
 }
 
-std::string TooManyRowsMessage(int64_t row)
+std::string TooManyRowsProblem()
 {
-    return PlaceMessage(row, 1, "слишком много строк — не больше " + std::to_string(kMaxClipboardRows) + ".");
+    return "слишком много строк — не больше " + std::to_string(kMaxClipboardRows) + ".";
 }
+
+std::string TooManyColumnsProblem()
+{
+    return "слишком много столбцов — не больше " + std::to_string(kMaxClipboardCols) + ".";
+}
+
+std::string TooManyElementsProblem()
+{
+    return "матрица заняла бы больше " + std::to_string(kMaxMatrixBytes >> 30) + " ГиБ памяти — это предел для одной матрицы.";
+}
+
+std::string TooManyRowsMessage(int64_t row) { return PlaceMessage(row, 1, TooManyRowsProblem()); }
 
 std::string TooManyColumnsMessage(int64_t row)
 {
-    return PlaceMessage(row, int64_t(kMaxClipboardCols) + 1,
-                        "слишком много столбцов — не больше " + std::to_string(kMaxClipboardCols) + ".");
+    return PlaceMessage(row, int64_t(kMaxClipboardCols) + 1, TooManyColumnsProblem());
 }
 
-std::string TooManyElementsMessage(int64_t row)
-{
-    return PlaceMessage(row, 1, "матрица заняла бы больше " + std::to_string(kMaxMatrixBytes >> 30)
-                                    + " ГиБ памяти — это предел для одной матрицы.");
-}
+std::string TooManyElementsMessage(int64_t row) { return PlaceMessage(row, 1, TooManyElementsProblem()); }

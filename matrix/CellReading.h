@@ -34,9 +34,13 @@ std::string LongRowProblem(int64_t first);
 constexpr const char* kEmptyCellProblem = "пустая ячейка.";
 constexpr const char* kEmptyLineProblem = "пустая строка.";
 
-// The limits of a block read from text, at the place they are broken.
+// The limits of a block read from text, at the place they are broken, and
+// what is wrong there.
 std::string TooManyRowsMessage(int64_t row);
 std::string TooManyColumnsMessage(int64_t row);
 std::string TooManyElementsMessage(int64_t row);
+std::string TooManyRowsProblem();
+std::string TooManyColumnsProblem();
+std::string TooManyElementsProblem();
 // Most elements of one block: the engine's storage cap.
 constexpr int64_t kMaxTextElements = kMaxMatrixBytes / int64_t(sizeof(double));

@@ -108,6 +108,7 @@ private slots:
     void sizeRefusedBeforeAllocating();
     void calcClipboardHtml();
     void htmlTable();
+    void htmlCellTexts();
     void cancelled();
 };
 
@@ -346,6 +347,17 @@ void TestExchangeFiles::htmlTable()
         QCOMPARE(KindName(reading.Kind), "matrix");
         QVERIFY(SameDoubles(reading.Matrix, m));
     }
+}
+
+// Entities as spreadsheets and browsers write them; a broken one is text.
+void TestExchangeFiles::htmlCellTexts()
+{
+    const TMatrixReading reading = ReadSpreadsheetHtml(
+        "<TABLE><TR><TD>1&nbsp;234,5</TD><TD>&minus;2</TD><td>&#x31;&#48;</td><th> 3\n%</th></TR></TABLE>", ',');
+    QCOMPARE(KindName(reading.Kind), "matrix");
+    QCOMPARE(RowsOf(reading.Matrix), Rows({{1234.5, -2, 10, 0.03}}));
+    QCOMPARE(Q(ReadSpreadsheetHtml("<table><tr><td>1</td><td>&#xZZ;</td></tr></table>", ',').Refusal),
+             "Строка 1, столбец 2: «&#xZZ;» — не число.");
 }
 
 void TestExchangeFiles::cancelled()

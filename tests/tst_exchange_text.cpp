@@ -145,6 +145,7 @@ void TestExchangeText::reads_data()
     matrix("leading blank lines", "\n  \n1;2\n3;4", ',', twoByTwo);
     matrix("a comma with a leading zero is a decimal", "1,05\n2,5", ',', {{1.05}, {2.5}});
     matrix("comma decimals between spaces", "1,5 2,5\n3,5 4,5", ',', {{1.5, 2.5}, {3.5, 4.5}});
+    matrix("the only reading stands, leading zero or not", "1,05,2", ',', {{1, 5, 2}});
     matrix("fractions", "1/3\t-2/4\n0,5\t2", ',', {{1.0 / 3, -0.5}, {0.5, 2}}, "1/3 -1/2; 1/2 2");
     matrix("fractions, period", "1/2 0.25", '.', {{0.5, 0.25}}, "1/2 1/4");
     matrix("a percentage among fractions", "12,5%\t1/3", ',', {{0.125, 1.0 / 3}}, "1/8 1/3");

@@ -11,6 +11,7 @@
 #include "NpyFiles.h"
 #include "TextImport.h"
 #include "TextWriters.h"
+#include "Utf8Append.h"
 #include "Utf8Path.h"
 
 namespace {
@@ -62,21 +63,7 @@ bool FromUtf16(std::string& text)
                 k += 2;
             }
         }
-        if (code < 0x80) {
-            out += char(code);
-        } else if (code < 0x800) {
-            out += char(0xC0 | (code >> 6));
-            out += char(0x80 | (code & 0x3F));
-        } else if (code < 0x10000) {
-            out += char(0xE0 | (code >> 12));
-            out += char(0x80 | ((code >> 6) & 0x3F));
-            out += char(0x80 | (code & 0x3F));
-        } else {
-            out += char(0xF0 | (code >> 18));
-            out += char(0x80 | ((code >> 12) & 0x3F));
-            out += char(0x80 | ((code >> 6) & 0x3F));
-            out += char(0x80 | (code & 0x3F));
-        }
+        AppendUtf8(out, code);
     }
     text = std::move(out);
     return true;

@@ -143,20 +143,12 @@ TRowsOutcome ReadRows(TRowSource& source, const TRowsPolicy& policy)
         return reader.Refuse(number, 1, kEmptyLineProblem);
     const int64_t cols = int64_t(cells.size() - skip);
     if (cols > kMaxClipboardCols)
-        return reader.Refuse(number, int64_t(kMaxClipboardCols) + 1 + int64_t(skip),
-                             "слишком много столбцов — не больше " + std::to_string(kMaxClipboardCols) + ".");
+        return reader.Refuse(number, int64_t(kMaxClipboardCols) + 1 + int64_t(skip), TooManyColumnsProblem());
     const int64_t bound = 1 + source.RowsLeft();
     if (bound > kMaxClipboardRows)
-        return reader.Refuse(firstRow + kMaxClipboardRows, 1, "слишком много строк — не больше "
-                                                                 + std::to_string(kMaxClipboardRows) + ".");
-    if (cols * bound > kMaxTextElements) {
-        const std::string message = TooManyElementsMessage(firstRow + kMaxTextElements / cols);
-        out.Kind = TRowsOutcome::TKind::Refused;
-        out.Refusal = message;
-        out.FailRow = firstRow + kMaxTextElements / cols;
-        out.FailCol = 1;
-        return std::move(out);
-    }
+        return reader.Refuse(firstRow + kMaxClipboardRows, 1, TooManyRowsProblem());
+    if (cols * bound > kMaxTextElements)
+        return reader.Refuse(firstRow + kMaxTextElements / cols, 1, TooManyElementsProblem());
     std::vector<std::vector<double>> items;
     try {
         items.assign(size_t(cols), std::vector<double>(size_t(bound)));

@@ -1,6 +1,7 @@
 // The clipboard's HTML table: read as a spreadsheet writes it, with each
 // cell's value in `sdval`; written the same way for spreadsheets to paste.
 #include <algorithm>
+#include <charconv>
 #include <cmath>
 #include <cstdint>
 #include <cstdlib>
@@ -13,6 +14,7 @@
 #include "MatrixWriting.h"
 #include "Notations.h"
 #include "TextReading.h"
+#include "Utf8Append.h"
 
 namespace {
 
@@ -68,25 +70,6 @@ bool Attribute(std::string_view tag, std::string_view name, std::string& value)
     return false;
 }
 
-void AppendUtf8(std::string& out, uint32_t code)
-{
-    if (code < 0x80) {
-        out += char(code);
-    } else if (code < 0x800) {
-        out += char(0xC0 | (code >> 6));
-        out += char(0x80 | (code & 0x3F));
-    } else if (code < 0x10000) {
-        out += char(0xE0 | (code >> 12));
-        out += char(0x80 | ((code >> 6) & 0x3F));
-        out += char(0x80 | (code & 0x3F));
-    } else {
-        out += char(0xF0 | (code >> 18));
-        out += char(0x80 | ((code >> 12) & 0x3F));
-        out += char(0x80 | ((code >> 6) & 0x3F));
-        out += char(0x80 | (code & 0x3F));
-    }
-}
-
 // A cell's text as shown: tags dropped, entities decoded, white space
 // collapsed and trimmed (a no-break space stays: it groups digits).
 std::string CellText(std::string_view html)
@@ -125,9 +108,13 @@ std::string CellText(std::string_view html)
                     code = '"';
                 else if (name == "minus")
                     code = 0x2212;
-                else if (name.size() > 1 && name[0] == '#')
-                    code = uint32_t(name[1] == 'x' || name[1] == 'X' ? std::stoul(std::string(name.substr(2)), nullptr, 16)
-                                                                    : std::stoul(std::string(name.substr(1))));
+                else if (name.size() > 1 && name[0] == '#') {
+                    const bool hex = name[1] == 'x' || name[1] == 'X';
+                    const std::string_view digits = name.substr(hex ? 2 : 1);
+                    const auto [end, ec] = std::from_chars(digits.data(), digits.data() + digits.size(), code, hex ? 16 : 10);
+                    if (ec != std::errc() || end != digits.data() + digits.size() || code > 0x10FFFF)
+                        code = 0;
+                }
                 if (code != 0) {
                     AppendUtf8(out, code);
                     p = end + 1;

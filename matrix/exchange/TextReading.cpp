@@ -54,25 +54,21 @@ TMatrixReading ReadDelimited(std::string_view text, const TRowsPolicy& policy)
         return ReadingOf(std::move(first));
     TDelimitedSource otherSource(text, otherSeparates);
     TRowsOutcome second = ReadRows(otherSource, policy);
-    const bool secondLikely = second.Kind != TRowsOutcome::TKind::Refused
-                              && !(otherSeparates && (otherSource.SpacesSplitFields() || second.LeadingZero));
     using TKind = TRowsOutcome::TKind;
-    if (!secondLikely || (first.Kind == TKind::Matrix && second.Kind != TKind::Matrix)
-        || (first.Kind != TKind::Refused && SameBits(first.Matrix, second.Matrix)))
-        return ReadingOf(std::move(first));
     if (first.Kind == TKind::Refused) {
-        // The reading that got further tells the user more.
+        // The only reading, or of two refusals the one that got further.
         if (second.Kind == TKind::Refused
             && (first.FailRow > second.FailRow || (first.FailRow == second.FailRow && first.FailCol >= second.FailCol)))
             return ReadingOf(std::move(first));
         return ReadingOf(std::move(second));
     }
-    if (second.Kind == TKind::Offer && first.Kind == TKind::Offer)
-        ; // both need labels skipped: still two readings
-    else if (second.Kind != TKind::Matrix)
+    const bool secondLikely = !(otherSeparates && (otherSource.SpacesSplitFields() || second.LeadingZero));
+    if (second.Kind == TKind::Refused || !secondLikely || SameBits(first.Matrix, second.Matrix))
         return ReadingOf(std::move(first));
-    else if (first.Kind != TKind::Matrix)
-        return ReadingOf(std::move(second));
+    // A matrix as it stands beats one that needs labels skipped; two of a
+    // kind are the two readings.
+    if (first.Kind != second.Kind)
+        return ReadingOf(std::move(first.Kind == TKind::Matrix ? first : second));
 
     TRowsOutcome& comma = ownSeparates ? first : second;   // the comma separates
     TRowsOutcome& mark = ownSeparates ? second : first;    // the comma is the decimal mark
