@@ -205,8 +205,8 @@ void TestExchangeFiles::ourFilesAreTheOnesCheckedOutside()
     const QList<QByteArray> verdicts = FileBytes(kData + "/way_back.txt").trimmed().split('\n');
     QCOMPARE(verdicts.size(), 8);
     for (const QByteArray& verdict : verdicts)
-        QVERIFY2(verdict.contains(" of 12 doubles the same") && verdict.contains(": 12 of 12")
-                     || verdict.contains(": 6 of 6 doubles the same") || verdict.endsWith(": the same fractions")
+        QVERIFY2(verdict.contains(": 12 of 12 doubles the same") || verdict.contains(": 6 of 6 doubles the same")
+                     || verdict.endsWith(": the same fractions")
                      || verdict.contains("12 of 12 cells numbers, 12 of them equal"),
                  verdict.constData());
 }

@@ -172,6 +172,7 @@ void TestExchangeText::reads_data()
     matrix("LaTeX array", "\\left(\\begin{array}{cc|c}\n1 & 2 & 3 \\\\\n4 & 5 & 6\n\\end{array}\\right)", ',',
            {{1, 2, 3}, {4, 5, 6}});
     matrix("LaTeX bare rows", "1 & 2 \\\\ 3 & 4", ',', twoByTwo);
+    matrix("LaTeX matrix, spacing after the row end", "\\begin{matrix} 1 & 2 \\\\[2pt] 3 & 4 \\end{matrix}", ',', twoByTwo);
     matrix("Markdown", "| a | b |\n|---|:---:|\n| 1 | 2,5 |\n| 3 | 4 |\n", ',', {{1, 2.5}, {3, 4}});
     matrix("org table with a header", "| x | y |\n|---+---|\n| 1 | 2 |\n| 3 | 4 |", ',', twoByTwo);
     matrix("org table without a header", "|---+---|\n| 1 | 2 |\n| 3 | 4 |\n|---+---|", ',', twoByTwo);
