@@ -108,7 +108,6 @@ int32_t CountColumns(std::string_view text)
 template <class TReadText>
 void ImportColumns(TMatrix& m, int32_t columns, TReadText readText)
 {
-    TSimpMatrix& Data = m.Data;
     if (const std::string problem = SizeLimitMessage(columns, 0); !problem.empty()) {
         // A size no matrix may have is its own message, not a format error.
         m.ErrorText = problem;
@@ -122,7 +121,7 @@ void ImportColumns(TMatrix& m, int32_t columns, TReadText readText)
     if (m.IsExact() || text.find('/') != std::string::npos) {
         size_t bad = 0;
         int64_t rows = 0;
-        switch (ReadExactFields(text, columns, Data, bad, rows)) {
+        switch (ReadExactFields(text, columns, m.Data, bad, rows)) {
         case TExactRead::Ok:
             return;
         case TExactRead::TooLarge:
@@ -152,7 +151,7 @@ void ImportColumns(TMatrix& m, int32_t columns, TReadText readText)
     m.SetSize(columns, CheckedNarrow(rows));
     m.Fill(0.0);
     for (size_t t = 0; t < values.size(); ++t)
-        Data.Items[t % size_t(columns)][t / size_t(columns)] = values[t];
+        m.Data.Items[t % size_t(columns)][t / size_t(columns)] = values[t];
 }
 
 // Every failure of the import but a cancel is the one format error, and
