@@ -9,3 +9,5 @@ target_link_libraries(bench_rationals PRIVATE matrix)
 
 add_executable(bench_formula bench_formula.cpp)
 target_link_libraries(bench_formula PRIVATE formula matrix)
+add_executable(bench_exchange bench_exchange.cpp)
+target_link_libraries(bench_exchange PRIVATE exchange matrix)

@@ -5,12 +5,9 @@
 #include <cmath>
 #include <vector>
 
-#include "DecimalScan.h"
+#include "CellReading.h"
 
 namespace {
-
-constexpr int64_t kMaxClipboardElements = kMaxMatrixBytes / int64_t(sizeof(double));
-constexpr size_t kShownTokenChars = 30;
 
 bool IsBlank(char c) { return c == ' '; }
 
@@ -47,91 +44,6 @@ void SplitCells(std::string_view line, char separator, std::vector<std::string_v
     }
 }
 
-bool EqualsIgnoringCase(std::string_view text, std::string_view lower)
-{
-    if (text.size() != lower.size())
-        return false;
-    for (size_t k = 0; k < text.size(); ++k) {
-        char c = text[k];
-        if (c >= 'A' && c <= 'Z')
-            c = char(c - 'A' + 'a');
-        if (c != lower[k])
-            return false;
-    }
-    return true;
-}
-
-// "INF", "-INF", "+INF" and "NAN" with an optional sign, in any case.
-bool ReadNonFinite(std::string_view token, double& value)
-{
-    bool negative = false;
-    if (!token.empty() && (token[0] == '+' || token[0] == '-')) {
-        negative = token[0] == '-';
-        token.remove_prefix(1);
-    }
-    if (EqualsIgnoringCase(token, "inf") || EqualsIgnoringCase(token, "infinity"))
-        value = HUGE_VAL;
-    else if (EqualsIgnoringCase(token, "nan"))
-        value = std::nan("");
-    else
-        return false;
-    value = std::copysign(value, negative ? -1.0 : 1.0);
-    return true;
-}
-
-enum class TCellRead { Ok, NotANumber, TooLarge, NotFinite };
-
-TCellRead ReadCell(std::string_view token, char separator, TNonFinite nonFinite, double& value)
-{
-    // The regional separator first; a number that holds only the other one
-    // comes from a program that writes that one.
-    char used = separator;
-    if (token.find(separator) == std::string_view::npos) {
-        if (token.find('.') != std::string_view::npos)
-            used = '.';
-        else if (token.find(',') != std::string_view::npos)
-            used = ',';
-    }
-    switch (ScanDecimal(token.data(), token.data() + token.size(), used, value)) {
-    case TScanResult::Ok:
-        return TCellRead::Ok;
-    case TScanResult::Overflow:
-        return TCellRead::TooLarge;
-    case TScanResult::Syntax:
-        break;
-    }
-    if (!ReadNonFinite(token, value))
-        return TCellRead::NotANumber;
-    return nonFinite == TNonFinite::Accept ? TCellRead::Ok : TCellRead::NotFinite;
-}
-
-// A token as the message quotes it: at most 30 characters, cut between
-// whole UTF-8 characters.
-std::string Shown(std::string_view token)
-{
-    size_t chars = 0;
-    for (size_t k = 0; k < token.size(); ++k) {
-        if ((static_cast<unsigned char>(token[k]) & 0xC0) == 0x80)
-            continue;
-        if (chars++ == kShownTokenChars)
-            return std::string(token.substr(0, k)) + "…";
-    }
-    return std::string(token);
-}
-
-std::string CellProblem(TCellRead problem, std::string_view token)
-{
-    const std::string quoted = "«" + Shown(token) + "»";
-    switch (problem) {
-    case TCellRead::TooLarge:
-        return "число " + quoted + " слишком велико по модулю.";
-    case TCellRead::NotFinite:
-        return quoted + " — не конечное число, в ячейку его вставить нельзя.";
-    default:
-        return quoted + " — не число.";
-    }
-}
-
 // The lines of the text without their line ends; empty lines at the end are dropped.
 std::vector<std::string_view> Lines(std::string_view text)
 {
@@ -164,7 +76,12 @@ size_t WriteClipboardNumber(double value, char separator, char* buffer)
         return copy(std::signbit(value) ? "-NAN" : "NAN");
     if (std::isinf(value))
         return copy(value < 0 ? "-INF" : "INF");
-    // Without a format, to_chars gives the shortest text that reads back exactly.
+    // Whole numbers as digits, as spreadsheets write them ("-1000000", not
+    // "-1e+06"), up to 2^53, below which every whole number is a double; -0
+    // keeps its sign through the shortest form.
+    if (std::fabs(value) <= kWholeDigitsLimit && std::trunc(value) == value && value != 0.0)
+        return size_t(std::to_chars(buffer, buffer + kClipboardNumberRoom, int64_t(value)).ptr - buffer);
+    // Otherwise, without a format, to_chars gives the shortest text that reads back exactly.
     char* const end = std::to_chars(buffer, buffer + kClipboardNumberRoom, value).ptr;
     for (char* p = buffer; p != end; ++p)
         if (*p == '.')
@@ -189,9 +106,9 @@ TClipboardRead ReadClipboardText(std::string_view text, char separator, TNonFini
 {
     TClipboardRead result;
     // A text that is not a block of numbers leaves nothing half-read behind.
-    const auto fail = [&result](int64_t row, int64_t col, const std::string& problem) {
+    const auto fail = [&result](const std::string& message) {
         result.Block = TSimpMatrix();
-        result.Error = "Строка " + std::to_string(row) + ", столбец " + std::to_string(col) + ": " + problem;
+        result.Error = message;
         return std::move(result);
     };
     constexpr std::string_view kByteOrderMark = "\xEF\xBB\xBF";
@@ -200,7 +117,7 @@ TClipboardRead ReadClipboardText(std::string_view text, char separator, TNonFini
 
     const std::vector<std::string_view> lines = Lines(text);
     if (lines.empty())
-        return fail(1, 1, "в буфере обмена нет чисел.");
+        return fail(PlaceMessage(1, 1, "в буфере обмена нет чисел."));
 
     std::vector<std::string_view> cells;
     std::vector<std::vector<double>>& columns = result.Block.Items;
@@ -208,36 +125,32 @@ TClipboardRead ReadClipboardText(std::string_view text, char separator, TNonFini
     for (size_t r = 0; r < lines.size(); ++r) {
         const int64_t row = int64_t(r) + 1;
         if (row > kMaxClipboardRows)
-            return fail(row, 1, "слишком много строк — не больше " + std::to_string(kMaxClipboardRows) + ".");
+            return fail(TooManyRowsMessage(row));
         SplitCells(lines[r], separator, cells);
         if (cells.size() == 1 && cells[0].empty())
-            return fail(row, 1, "пустая строка.");
+            return fail(PlaceMessage(row, 1, kEmptyLineProblem));
         if (r == 0) {
             if (cells.size() > size_t(kMaxClipboardCols))
-                return fail(1, int64_t(kMaxClipboardCols) + 1,
-                            "слишком много столбцов — не больше " + std::to_string(kMaxClipboardCols) + ".");
+                return fail(TooManyColumnsMessage(1));
             cols = int64_t(cells.size());
             columns.resize(size_t(cols));
         }
-        if (cols * row > kMaxClipboardElements)
-            return fail(row, 1, "матрица заняла бы больше " + std::to_string(kMaxMatrixBytes >> 30)
-                                    + " ГиБ памяти — это предел для одной матрицы.");
+        if (cols * row > kMaxTextElements)
+            return fail(TooManyElementsMessage(row));
         const size_t shared = std::min(cells.size(), size_t(cols));
         for (size_t c = 0; c < shared; ++c) {
             if (cells[c].empty())
-                return fail(row, int64_t(c) + 1, "пустая ячейка.");
+                return fail(PlaceMessage(row, int64_t(c) + 1, kEmptyCellProblem));
             double value = 0.0;
             const TCellRead read = ReadCell(cells[c], separator, nonFinite, value);
             if (read != TCellRead::Ok)
-                return fail(row, int64_t(c) + 1, CellProblem(read, cells[c]));
+                return fail(PlaceMessage(row, int64_t(c) + 1, CellProblem(read, cells[c])));
             columns[c].push_back(value);
         }
         if (cells.size() < size_t(cols))
-            return fail(row, int64_t(cells.size()) + 1, "не хватает чисел — в этой строке их "
-                                                            + std::to_string(cells.size()) + ", а в первой "
-                                                            + std::to_string(cols) + ".");
+            return fail(PlaceMessage(row, int64_t(cells.size()) + 1, ShortRowProblem(int64_t(cells.size()), cols)));
         if (cells.size() > size_t(cols))
-            return fail(row, cols + 1, "лишняя ячейка — в первой строке их " + std::to_string(cols) + ".");
+            return fail(PlaceMessage(row, cols + 1, LongRowProblem(cols)));
     }
     result.Block.ColCount = int32_t(cols);
     result.Block.RowCount = int32_t(lines.size());

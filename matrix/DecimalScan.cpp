@@ -1,5 +1,6 @@
 #include "DecimalScan.h"
 
+#include <algorithm>
 #include <charconv>
 #include <cstdint>
 #include <string>
@@ -63,14 +64,23 @@ TScanResult ScanDecimal(const char* begin, const char* end, char separator, doub
     if (p != end)
         return TScanResult::Syntax;
 
-    // from_chars wants '.' and no '+': hand it a normalised copy only when needed.
+    // from_chars wants '.' and no '+': hand it a normalised copy only when
+    // needed, on the stack unless the text is unusually long.
     const char* first = mantissa;
-    std::string normalised;
+    char shortCopy[64];
+    std::string longCopy;
     if (separator != '.' && separatorAt) {
-        normalised.assign(mantissa, end);
-        normalised[size_t(separatorAt - mantissa)] = '.';
-        first = normalised.data();
-        end = normalised.data() + normalised.size();
+        const size_t length = size_t(end - mantissa);
+        char* copy = shortCopy;
+        if (length > sizeof shortCopy) {
+            longCopy.assign(mantissa, end);
+            copy = longCopy.data();
+        } else {
+            std::copy(mantissa, end, copy);
+        }
+        copy[size_t(separatorAt - mantissa)] = '.';
+        first = copy;
+        end = copy + length;
     }
     double magnitude = 0.0;
     const auto [ptr, ec] = std::from_chars(first, end, magnitude, std::chars_format::general);

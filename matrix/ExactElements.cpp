@@ -441,7 +441,7 @@ std::unique_ptr<TMatrix> RationalTranspose(const TSimpMatrix& a)
 
 // ---- Text import -------------------------------------------------------------
 
-TExactRead ReadExactFields(const std::string& text, int32_t columns, TSimpMatrix& data, size_t& bad, int64_t& rows)
+TExactRead ReadExactFields(std::string_view text, int32_t columns, TSimpMatrix& data, size_t& bad, int64_t& rows)
 {
     const auto isBlank = [](char c) { return static_cast<unsigned char>(c) <= 32; };
     std::vector<std::string_view> fields;

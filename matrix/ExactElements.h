@@ -12,6 +12,7 @@
 #include <cstdint>
 #include <memory>
 #include <string>
+#include <string_view>
 
 #include "ExactArithmetic.h"
 #include "Matrix.h"
@@ -80,4 +81,4 @@ enum class TExactRead { Ok, BadField, TooLarge };
 // that exact matrix. BadField: field `bad` is no number or rounds beyond the
 // range of double. TooLarge: `rows` rows break the size rule. Neither changes
 // `data`.
-TExactRead ReadExactFields(const std::string& text, int32_t columns, TSimpMatrix& data, size_t& bad, int64_t& rows);
+TExactRead ReadExactFields(std::string_view text, int32_t columns, TSimpMatrix& data, size_t& bad, int64_t& rows);

@@ -12,3 +12,13 @@ add_matrices_test(tst_step_solutions SOURCES tst_step_solutions.cpp EngineTestSu
 # formula_reference.py.
 add_matrices_test(tst_formula_parser SOURCES tst_formula_parser.cpp LIBS formula)
 add_matrices_test(tst_formula_evaluation SOURCES tst_formula_evaluation.cpp EngineTestSupport.h LIBS formula)
+# Matrices in and out: text in every notation, spreadsheet HTML, files.
+add_matrices_test(tst_exchange_text SOURCES tst_exchange_text.cpp EngineTestSupport.h LIBS exchange steps matrix)
+# Writes our files for tests/make_exchange_data.py, which reads them back
+# with NumPy and SciPy; run by hand, never by ctest.
+add_executable(exchange_samples tools/exchange_samples.cpp tools/ExchangeSamples.h)
+target_link_libraries(exchange_samples PRIVATE exchange matrix)
+add_matrices_test(tst_exchange_files SOURCES tst_exchange_files.cpp EngineTestSupport.h tools/ExchangeSamples.h
+                  LIBS exchange matrix)
+target_compile_definitions(tst_exchange_files PRIVATE EXCHANGE_DATA="${CMAKE_CURRENT_SOURCE_DIR}/data/exchange")
+target_include_directories(tst_exchange_files PRIVATE ${CMAKE_CURRENT_SOURCE_DIR})

@@ -76,6 +76,9 @@ void TestClipboardText::numberTexts_data()
     QTest::newRow("0.1, comma") << 0.1 << ',' << "0,1";
     QTest::newRow("0.1, period") << 0.1 << '.' << "0.1";
     QTest::newRow("integer") << 100.0 << ',' << "100";
+    QTest::newRow("whole number: digits, never an exponent") << -1000000.0 << ',' << "-1000000";
+    QTest::newRow("10^15: digits") << 1e15 << ',' << "1000000000000000";
+    QTest::newRow("2^53: the last whole number as digits") << 9007199254740992.0 << ',' << "9007199254740992";
     QTest::newRow("negative zero keeps its sign") << -0.0 << ',' << "-0";
     QTest::newRow("small: exponent form") << 1e-5 << ',' << "1e-05";
     QTest::newRow("large: exponent form") << 1.5e20 << ',' << "1,5e+20";

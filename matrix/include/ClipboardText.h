@@ -18,11 +18,15 @@
 constexpr int32_t kMaxClipboardCols = kMaxColumns;
 constexpr int32_t kMaxClipboardRows = kMaxRows;
 
-// The text of one number: the shortest decimal text that reads back to the
-// same double ("0,1", "1e-05", "1,5e+20", "-0"), with `separator` as the
-// decimal separator. Infinities and NaN, which no spreadsheet cell holds, are
+// The text of one number, with `separator` as the decimal separator: a whole
+// number up to kWholeDigitsLimit in magnitude as its digits ("-1000000"),
+// never with an exponent, as spreadsheets take it; any other number the
+// shortest decimal text that reads back to the same double ("0,1", "1e-05",
+// "1,5e+20", "-0"). Infinities and NaN, which no spreadsheet cell holds, are
 // written as the grid shows them: "INF", "-INF", "NAN", "-NAN".
 std::string ClipboardNumber(double value, char separator);
+// 2^53: up to it every whole number is a double, and its digits are exact.
+constexpr double kWholeDigitsLimit = 9007199254740992.0;
 
 // The same into `buffer`, which holds kClipboardNumberRoom characters;
 // returns the length. The longest text is "-2.2250738585072014e-308".
