@@ -6,10 +6,10 @@
 
 #include <cmath>
 #include <iterator>
-#include <set>
 #include <utility>
 
 #include "ExactMessages.h"
+#include "FractionReading.h"
 #include "NumberText.h"
 #include "StepRationals.h"
 
@@ -31,9 +31,6 @@ const char* const kNoRightSide = "Не задана правая часть си
 
 const char* const kPivotRule =
     "Ведущий элемент в столбце выбираем равным 1 или −1, если такой есть, иначе берём первый ненулевой.";
-
-// Preamble lists this many conversions of a plain matrix's numbers, then "…".
-constexpr size_t kShownConversions = 3;
 
 // The window titles, in the order of TStepMethod.
 const char* const kMethodNames[] = {
@@ -75,10 +72,8 @@ bool AllFinite(const TMatrix& m)
 }
 
 // The numbers of `m` as rationals: an exact matrix's own, a plain one's
-// doubles as their simplest fractions, the non-integer ones noted in
-// `conversions` ("0,1 → 1/10", the double with `separator`), each text once.
-TQMatrix ReadNumbers(const TMatrix& m, char separator, std::vector<std::string>& conversions,
-                     std::set<std::string>& seen)
+// doubles as their simplest fractions, each such reading noted in `reading`.
+TQMatrix ReadNumbers(const TMatrix& m, TFractionReading& reading)
 {
     TQMatrix q(m.Data.RowCount, m.Data.ColCount);
     for (int32_t r = 0; r < q.Rows(); ++r)
@@ -89,15 +84,8 @@ TQMatrix ReadNumbers(const TMatrix& m, char separator, std::vector<std::string>&
             }
             const double v = m.Data.Items[size_t(c)][size_t(r)];
             SimplestRational(v, q.At(r, c));
-            if (fmpz_is_one(fmpq_denref(q.At(r, c))))
-                continue;
-            // The typographic minus, as in the fraction after the arrow.
-            std::string decimal = FormatGeneral(v, 15, separator);
-            if (!decimal.empty() && decimal[0] == '-')
-                decimal.replace(0, 1, kMinus);
-            std::string text = decimal + " → " + NumberWord(q.At(r, c));
-            if (seen.insert(text).second)
-                conversions.push_back(std::move(text));
+            if (!fmpz_is_one(fmpq_denref(q.At(r, c))))
+                reading.Note(v, FractionOfRational(q.At(r, c)));
         }
     return q;
 }
@@ -638,20 +626,13 @@ std::optional<TStepSolution> SolveBySteps(TStepMethod method, TMatrix& a, TMatri
     TStepSolution solution;
     solution.Method = method;
     solution.Title = kMethodNames[size_t(method)] + (a.Data.Name.empty() ? "" : " — " + a.Data.Name);
-    std::vector<std::string> conversions;
-    std::set<std::string> seen;
-    TQMatrix q = ReadNumbers(a, decimalSeparator, conversions, seen);
+    TFractionReading reading;
+    TQMatrix q = ReadNumbers(a, reading);
     std::optional<TQMatrix> b;
     if (IsSystem(method))
-        b.emplace(ReadNumbers(*rightSide, decimalSeparator, conversions, seen));
-    if (!conversions.empty()) {
-        std::string line = "Числа матрицы прочитаны как дроби: ";
-        for (size_t k = 0; k < std::min(conversions.size(), kShownConversions); ++k)
-            line += (k ? ", " : "") + conversions[k];
-        if (conversions.size() > kShownConversions)
-            line += " …";
-        solution.Preamble.push_back(line);
-    }
+        b.emplace(ReadNumbers(*rightSide, reading));
+    if (!reading.Empty())
+        solution.Preamble.push_back(reading.Line(decimalSeparator));
     solution.Start = StepMatrixOf(q);
     switch (method) {
     case TStepMethod::DeterminantGauss:
