@@ -281,18 +281,11 @@ std::unique_ptr<TMatrix> ReducedRowEchelon(TMatrix& a)
     return ExactMatrix(std::move(echelon));
 }
 
-std::unique_ptr<TMatrix> NullSpaceBasis(TMatrix& a)
+std::shared_ptr<TRationals> KernelRationals(const TRationals& r)
 {
-    const auto r = ReadRationals(a, false);
-    if (!r)
-        return nullptr;
-    const int32_t n = r->Cols();
-    TRationals echelon(n, r->Rows());
-    const int32_t rank = int32_t(EchelonOf(*r, echelon));
-    if (rank == n) {
-        a.ErrorText = kKernelZero;
-        return nullptr;
-    }
+    const int32_t n = r.Cols();
+    TRationals echelon(n, r.Rows());
+    const int32_t rank = int32_t(EchelonOf(r, echelon));
     // The pivot column of each nonzero row of the echelon form, left to right.
     std::vector<int32_t> pivots;
     std::vector<bool> isPivot(size_t(n), false);
@@ -313,6 +306,19 @@ std::unique_ptr<TMatrix> NullSpaceBasis(TMatrix& a)
         for (int32_t row = 0; row < rank; ++row)
             fmpq_neg(basis->At(t, pivots[size_t(row)]), echelon.At(f, row));
         ++t;
+    }
+    return basis;
+}
+
+std::unique_ptr<TMatrix> NullSpaceBasis(TMatrix& a)
+{
+    const auto r = ReadRationals(a, false);
+    if (!r)
+        return nullptr;
+    auto basis = KernelRationals(*r);
+    if (basis->Cols() == 0) {
+        a.ErrorText = kKernelZero;
+        return nullptr;
     }
     return ExactMatrix(std::move(basis));
 }

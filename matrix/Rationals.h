@@ -72,3 +72,7 @@ std::shared_ptr<const TRationals> ReadRationals(TMatrix& a, bool simplest, TFrac
 // double its rational rounded; an element beyond the range of double throws
 // EOverflow.
 std::unique_ptr<TMatrix> ExactMatrix(std::shared_ptr<TRationals> r);
+// A basis of the kernel of the m x n `r`: n x k, k = n - rank (no columns when
+// the kernel is {0}), as NullSpaceBasis (ExactForms.h) gives it: column t for
+// the t-th free variable of the reduced echelon form.
+std::shared_ptr<TRationals> KernelRationals(const TRationals& r);
