@@ -8,3 +8,7 @@ add_matrices_test(tst_product_kernel SOURCES tst_product_kernel.cpp EngineTestSu
 # rationals itself, apart from the engine's code.
 add_matrices_test(tst_step_solutions SOURCES tst_step_solutions.cpp EngineTestSupport.h
                   LIBS steps matrix Exact::flint Exact::gmp)
+# The exact spectrum against SymPy's answers (spectra_reference.py writes
+# spectra_reference.txt) and cases worked by hand, rechecked in FLINT here.
+add_matrices_test(tst_spectra SOURCES tst_spectra.cpp EngineTestSupport.h
+                  LIBS spectra decompositions matrix Exact::flint Exact::gmp)
