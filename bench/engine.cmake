@@ -6,3 +6,6 @@ target_link_libraries(bench_decompositions PRIVATE decompositions matrix)
 
 add_executable(bench_rationals bench_rationals.cpp)
 target_link_libraries(bench_rationals PRIVATE matrix)
+
+add_executable(bench_spectra bench_spectra.cpp)
+target_link_libraries(bench_spectra PRIVATE spectra matrix)
