@@ -109,6 +109,14 @@ std::string SylvesterText(const TSylvester& s, char separator)
     std::vector<std::string> lines;
     if (!s.Reading.Empty())
         lines.push_back(s.Reading.Line(separator));
+    for (auto& line : SylvesterLines(s))
+        lines.push_back(std::move(line));
+    return JoinLines(lines);
+}
+
+std::vector<std::string> SylvesterLines(const TSylvester& s)
+{
+    std::vector<std::string> lines;
     std::string minors = "Угловые миноры: ";
     for (int32_t k = 1; k <= int32_t(s.Minors.size()); ++k)
         minors += (k > 1 ? ", " : "") + MinorName(k) + " = " + FractionWord(s.Minors[size_t(k - 1)]);
@@ -135,7 +143,7 @@ std::string SylvesterText(const TSylvester& s, char separator)
                             + " — положительную: квадратичная форма не является знакоопределённой.");
         break;
     }
-    return JoinLines(lines);
+    return lines;
 }
 
 std::optional<TGramSchmidt> GramSchmidt(TMatrix& a)

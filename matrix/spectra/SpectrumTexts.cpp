@@ -152,16 +152,9 @@ std::string VectorText(const std::vector<TQuadraticNumber>& v)
     return out + ")";
 }
 
-std::string EigenvaluesText(const TSpectrum& s, char separator)
+std::vector<std::string> EigenvalueLines(const TSpectrum& s, char separator)
 {
     std::vector<std::string> lines;
-    if (!s.Reading.Empty())
-        lines.push_back(s.Reading.Line(separator));
-    std::string polynomial = "Характеристический многочлен: det(λE − A) = " + PolynomialText(s.CharacteristicPolynomial);
-    if (s.Factors.size() > 1 || (!s.Factors.empty() && s.Factors.front().Exponent > 1))
-        polynomial += " = " + FactorizationText(s);
-    lines.push_back(polynomial);
-    lines.push_back("Собственные значения:");
     for (size_t k = 0; k < s.Eigenvalues.size();) {
         const TEigenvalue& e = s.Eigenvalues[k];
         if (e.Form == TEigenvalueForm::Rational) {
@@ -190,14 +183,27 @@ std::string EigenvaluesText(const TSpectrum& s, char separator)
                         + (e.Multiplicity > 1 ? ", каждый кратности " + std::to_string(e.Multiplicity) : "") + ")");
         k = j;
     }
-    return JoinLines(lines);
+    return lines;
 }
 
-std::string EigenvectorsText(const TSpectrum& s, char separator)
+std::string EigenvaluesText(const TSpectrum& s, char separator)
 {
     std::vector<std::string> lines;
     if (!s.Reading.Empty())
         lines.push_back(s.Reading.Line(separator));
+    std::string polynomial = "Характеристический многочлен: det(λE − A) = " + PolynomialText(s.CharacteristicPolynomial);
+    if (s.Factors.size() > 1 || (!s.Factors.empty() && s.Factors.front().Exponent > 1))
+        polynomial += " = " + FactorizationText(s);
+    lines.push_back(polynomial);
+    lines.push_back("Собственные значения:");
+    for (auto& line : EigenvalueLines(s, separator))
+        lines.push_back(std::move(line));
+    return JoinLines(lines);
+}
+
+std::vector<std::string> EigenvectorLines(const TSpectrum& s, char separator)
+{
+    std::vector<std::string> lines;
     for (const TEigenvalue& e : s.Eigenvalues) {
         std::vector<std::string> vectors;
         if (e.Form == TEigenvalueForm::Approximate) {
@@ -211,5 +217,15 @@ std::string EigenvectorsText(const TSpectrum& s, char separator)
             vectors.push_back(VectorText(v));
         lines.push_back("λ = " + EigenvalueValueText(e, separator) + MultiplicityWords(e) + ": " + VectorsWords(vectors));
     }
+    return lines;
+}
+
+std::string EigenvectorsText(const TSpectrum& s, char separator)
+{
+    std::vector<std::string> lines;
+    if (!s.Reading.Empty())
+        lines.push_back(s.Reading.Line(separator));
+    for (auto& line : EigenvectorLines(s, separator))
+        lines.push_back(std::move(line));
     return JoinLines(lines);
 }

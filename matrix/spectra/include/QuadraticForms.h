@@ -47,9 +47,10 @@ struct TSylvester {
 // answer a question the student did not ask.
 std::optional<TSylvester> SylvesterCriterion(TMatrix& a);
 
-// The message: the reading line when there is one, every minor, and the
-// verdict with the minors that decide it.
+// The message: the reading line when there is one, then SylvesterLines.
 std::string SylvesterText(const TSylvester& result, char separator);
+// Every minor on one line, and the verdict with the minors that decide it.
+std::vector<std::string> SylvesterLines(const TSylvester& result);
 
 struct TGramSchmidt {
     TFractionReading Reading;

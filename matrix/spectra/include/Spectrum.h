@@ -142,5 +142,10 @@ std::string EigenvaluesText(const TSpectrum& s, char separator);
 // «(приближённо)»; components are separated by "; " where they hold
 // decimals written with a decimal comma.
 std::string EigenvectorsText(const TSpectrum& s, char separator);
+// The lines of EigenvectorsText without the reading line, one per eigenvalue.
+std::vector<std::string> EigenvectorLines(const TSpectrum& s, char separator);
+// The lines of EigenvaluesText from "Собственные значения:" on: one per
+// rational eigenvalue, conjugate pair or higher factor.
+std::vector<std::string> EigenvalueLines(const TSpectrum& s, char separator);
 // One vector as a tuple: "(1, −2)", "(1, −1 + √3)".
 std::string VectorText(const std::vector<TQuadraticNumber>& v);
