@@ -241,31 +241,59 @@ std::vector<std::complex<double>> ApproximateRoots(const fmpz_poly_t f)
             break;
     }
 
-    std::vector<std::complex<double>> roots;
-    for (TBig& z : big) {
+    // A root is real when its mirror image in the real axis lies nearer to it
+    // than to every other root: a complex root's conjugate is another root,
+    // and the run resolved them all, far beyond their errors. (Sturm's count
+    // says the same, but costs more than everything else for the long
+    // coefficients of a plain matrix's fractions.)
+    std::vector<bool> isReal(big.size());
+    for (size_t k = 0; k < big.size(); ++k) {
+        TBig mirror(big[k]);
+        mpfr_neg(mirror.Im.v, mirror.Im.v, MPFR_RNDN);
+        const double self = Log2Size(big[k] - mirror);
+        bool real = true;
+        for (size_t j = 0; j < big.size() && real; ++j)
+            if (j != k && Log2Size(big[j] - mirror) <= self)
+                real = false;
+        isReal[k] = real;
+    }
+    // Should the test ever pair the roots unevenly, Sturm's count decides:
+    // the real ones are then those nearest the axis.
+    ptrdiff_t balance = 0;
+    for (size_t k = 0; k < big.size(); ++k)
+        if (!isReal[k])
+            balance += mpfr_sgn(big[k].Im.v) > 0 ? 1 : -1;
+    if (balance != 0) {
+        std::vector<size_t> order(big.size());
+        for (size_t k = 0; k < order.size(); ++k)
+            order[k] = k;
+        std::sort(order.begin(), order.end(), [&](size_t x, size_t y) {
+            return mpfr_cmpabs(big[x].Im.v, big[y].Im.v) < 0;
+        });
+        const size_t count = size_t(fmpz_poly_num_real_roots(f));
+        for (size_t k = 0; k < order.size(); ++k)
+            isReal[order[k]] = k < count;
+    }
+    std::vector<std::complex<double>> roots, upper;
+    for (size_t k = 0; k < big.size(); ++k) {
+        TBig& z = big[k];
         mpfr_mul_2si(z.Re.v, z.Re.v, e, MPFR_RNDN);
         mpfr_mul_2si(z.Im.v, z.Im.v, e, MPFR_RNDN);
-        roots.emplace_back(mpfr_get_d(z.Re.v, MPFR_RNDN), mpfr_get_d(z.Im.v, MPFR_RNDN));
+        const std::complex<double> root(mpfr_get_d(z.Re.v, MPFR_RNDN), isReal[k] ? 0.0 : mpfr_get_d(z.Im.v, MPFR_RNDN));
+        if (isReal[k])
+            roots.push_back(root);
+        else if (mpfr_sgn(z.Im.v) > 0)
+            upper.push_back(root);
     }
     gPrecision = kFirstPrecision;
-    // The real ones are those nearest the axis, as many as Sturm counts.
-    const size_t real = size_t(fmpz_poly_num_real_roots(f));
-    std::sort(roots.begin(), roots.end(),
-              [](const auto& x, const auto& y) { return std::fabs(x.imag()) < std::fabs(y.imag()); });
-    for (size_t k = 0; k < real; ++k)
-        roots[k].imag(0.0);
+    const size_t real = roots.size();
     std::sort(roots.begin(), roots.begin() + std::ptrdiff_t(real),
               [](const auto& x, const auto& y) { return x.real() < y.real(); });
-    // Each complex root with its conjugate: the two differ only in the sign
-    // of the imaginary part, which the rounding keeps exactly.
-    std::vector<std::complex<double>> upper;
-    for (size_t k = real; k < roots.size(); ++k)
-        if (roots[k].imag() > 0)
-            upper.push_back(roots[k]);
+    // Each complex root with its conjugate, written as the conjugate of the
+    // one above the axis, so that the two differ only in that sign.
     std::sort(upper.begin(), upper.end(), [](const auto& x, const auto& y) {
         return x.real() != y.real() ? x.real() < y.real() : x.imag() < y.imag();
     });
-    roots.resize(real);
     for (const auto& z : upper) {
         roots.push_back(std::conj(z));
         roots.push_back(z);

@@ -9,9 +9,9 @@
 
 #include <flint/fmpz_poly.h>
 
-// The roots of the square-free f (degree >= 1), each rounded to double. The
-// number of real roots is counted exactly (Sturm), and those roots have
-// imaginary part exactly 0. Order: the real roots ascending, then the complex
+// The roots of the square-free f (degree >= 1), each rounded to double. A
+// root found nearer to its own mirror image than to any other root is real,
+// with imaginary part exactly 0. Order: the real roots ascending, then the complex
 // ones by real part, each conjugate pair with the negative imaginary part
 // first.
 std::vector<std::complex<double>> ApproximateRoots(const fmpz_poly_t f);
