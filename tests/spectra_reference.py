@@ -44,7 +44,7 @@ Format, one item per line; a matrix is given row by row, numbers as fractions
 import os
 
 import sympy
-from sympy import I, Matrix, Rational, sqrt
+from sympy import Matrix, Rational, sqrt
 
 X = sympy.Symbol("x")
 
