@@ -15,6 +15,7 @@
 #include "DeterminantMessages.h"
 #include "Errors.h"
 #include "ExactMessages.h"
+#include "FractionReading.h"
 #include "NumberText.h"
 #include "Rationals.h"
 
@@ -55,54 +56,6 @@ void DyadicRational(double x, fmpq_t out)
         fmpq_mul_2exp(out, out, flint_bitcnt_t(e - 53));
     else
         fmpq_div_2exp(out, out, flint_bitcnt_t(53 - e)); // puts it in lowest terms
-}
-
-// The rationals a computation reads: an exact matrix's own (shared, not
-// copied), or a plain one's doubles, exactly or as their simplest fractions.
-// Null, with the message on `a`, when an element is not finite.
-std::shared_ptr<const TRationals> ReadRationals(TMatrix& a, bool simplest)
-{
-    if (a.IsExact())
-        return a.Data.Exact;
-    if (!AllFinite(a.Data)) {
-        a.ErrorText = kExactNotFinite;
-        return nullptr;
-    }
-    auto r = NewRationals(a.Data.ColCount, a.Data.RowCount);
-    size_t done = 0;
-    for (int32_t c = 0; c < a.Data.ColCount; ++c)
-        for (int32_t j = 0; j < a.Data.RowCount; ++j) {
-            if (++done % kCancelStride == 0)
-                CheckCancel();
-            const double v = a.Data.Items[size_t(c)][size_t(j)];
-            if (simplest)
-                SimplestRational(v, r->At(c, j));
-            else
-                DyadicRational(v, r->At(c, j));
-        }
-    return r;
-}
-
-// A fresh exact matrix holding `r`, each double its rational rounded; an
-// element beyond the range of double throws EOverflow.
-std::unique_ptr<TMatrix> ExactMatrix(std::shared_ptr<TRationals> r)
-{
-    auto m = std::make_unique<TMatrix>();
-    const int32_t cols = r->Cols();
-    const int32_t rows = r->Rows();
-    m->Init(cols, rows, 0);
-    size_t done = 0;
-    for (int32_t c = 0; c < cols; ++c)
-        for (int32_t j = 0; j < rows; ++j) {
-            if (++done % kCancelStride == 0)
-                CheckCancel();
-            const double value = RoundRational(r->At(c, j));
-            if (!std::isfinite(value))
-                throw EOverflow();
-            m->Data.Items[size_t(c)][size_t(j)] = value;
-        }
-    m->Data.Exact = std::move(r);
-    return m;
 }
 
 std::shared_ptr<TRationals> IdentityRationals(int32_t n)
@@ -214,6 +167,55 @@ std::unique_ptr<TMatrix> PlainPower(TMatrix& a, int64_t k)
 
 } // namespace
 
+std::shared_ptr<const TRationals> ReadRationals(TMatrix& a, bool simplest, TFractionReading* reading)
+{
+    if (a.IsExact())
+        return a.Data.Exact;
+    if (!AllFinite(a.Data)) {
+        a.ErrorText = kExactNotFinite;
+        return nullptr;
+    }
+    auto r = NewRationals(a.Data.ColCount, a.Data.RowCount);
+    size_t done = 0;
+    for (int32_t c = 0; c < a.Data.ColCount; ++c)
+        for (int32_t j = 0; j < a.Data.RowCount; ++j) {
+            if (++done % kCancelStride == 0)
+                CheckCancel();
+            const double v = a.Data.Items[size_t(c)][size_t(j)];
+            if (simplest)
+                SimplestRational(v, r->At(c, j));
+            else
+                DyadicRational(v, r->At(c, j));
+        }
+    // Noted row by row, the order in which a student reads the matrix.
+    if (reading && simplest)
+        for (int32_t j = 0; j < a.Data.RowCount; ++j)
+            for (int32_t c = 0; c < a.Data.ColCount; ++c)
+                if (!fmpz_is_one(fmpq_denref(r->At(c, j))))
+                    reading->Note(a.Data.Items[size_t(c)][size_t(j)], FractionOfRational(r->At(c, j)));
+    return r;
+}
+
+std::unique_ptr<TMatrix> ExactMatrix(std::shared_ptr<TRationals> r)
+{
+    auto m = std::make_unique<TMatrix>();
+    const int32_t cols = r->Cols();
+    const int32_t rows = r->Rows();
+    m->Init(cols, rows, 0);
+    size_t done = 0;
+    for (int32_t c = 0; c < cols; ++c)
+        for (int32_t j = 0; j < rows; ++j) {
+            if (++done % kCancelStride == 0)
+                CheckCancel();
+            const double value = RoundRational(r->At(c, j));
+            if (!std::isfinite(value))
+                throw EOverflow();
+            m->Data.Items[size_t(c)][size_t(j)] = value;
+        }
+    m->Data.Exact = std::move(r);
+    return m;
+}
+
 std::optional<std::vector<TFraction>> CharacteristicPolynomial(TMatrix& a)
 {
     if (!a.IsSquare()) {
@@ -290,18 +292,11 @@ std::unique_ptr<TMatrix> ReducedRowEchelon(TMatrix& a)
     return ExactMatrix(std::move(echelon));
 }
 
-std::unique_ptr<TMatrix> NullSpaceBasis(TMatrix& a)
+std::shared_ptr<TRationals> KernelRationals(const TRationals& r)
 {
-    const auto r = ReadRationals(a, false);
-    if (!r)
-        return nullptr;
-    const int32_t n = r->Cols();
-    TRationals echelon(n, r->Rows());
-    const int32_t rank = int32_t(EchelonOf(*r, echelon));
-    if (rank == n) {
-        a.ErrorText = kKernelZero;
-        return nullptr;
-    }
+    const int32_t n = r.Cols();
+    TRationals echelon(n, r.Rows());
+    const int32_t rank = int32_t(EchelonOf(r, echelon));
     // The pivot column of each nonzero row of the echelon form, left to right.
     std::vector<int32_t> pivots;
     std::vector<bool> isPivot(size_t(n), false);
@@ -322,6 +317,19 @@ std::unique_ptr<TMatrix> NullSpaceBasis(TMatrix& a)
         for (int32_t row = 0; row < rank; ++row)
             fmpq_neg(basis->At(t, pivots[size_t(row)]), echelon.At(f, row));
         ++t;
+    }
+    return basis;
+}
+
+std::unique_ptr<TMatrix> NullSpaceBasis(TMatrix& a)
+{
+    const auto r = ReadRationals(a, false);
+    if (!r)
+        return nullptr;
+    auto basis = KernelRationals(*r);
+    if (basis->Cols() == 0) {
+        a.ErrorText = kKernelZero;
+        return nullptr;
     }
     return ExactMatrix(std::move(basis));
 }

@@ -11,6 +11,8 @@
 #include <flint/fmpq.h>
 #include <flint/fmpz.h>
 #include <flint/fmpz_mat.h>
+#include <flint/fmpz_poly.h>
+#include <flint/fmpq_poly.h>
 
 struct TFmpz {
     fmpz_t v;
@@ -34,6 +36,26 @@ struct TFmpzMat {
     ~TFmpzMat() { fmpz_mat_clear(v); }
     TFmpzMat(const TFmpzMat&) = delete;
     TFmpzMat& operator=(const TFmpzMat&) = delete;
+};
+
+struct TFmpzPoly {
+    fmpz_poly_t v;
+    TFmpzPoly() { fmpz_poly_init(v); }
+    TFmpzPoly(const TFmpzPoly& other) { fmpz_poly_init(v); fmpz_poly_set(v, other.v); }
+    ~TFmpzPoly() { fmpz_poly_clear(v); }
+    TFmpzPoly& operator=(const TFmpzPoly& other)
+    {
+        fmpz_poly_set(v, other.v);
+        return *this;
+    }
+};
+
+struct TFmpqPoly {
+    fmpq_poly_t v;
+    TFmpqPoly() { fmpq_poly_init(v); }
+    ~TFmpqPoly() { fmpq_poly_clear(v); }
+    TFmpqPoly(const TFmpqPoly&) = delete;
+    TFmpqPoly& operator=(const TFmpqPoly&) = delete;
 };
 
 struct TMpz {

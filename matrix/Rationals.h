@@ -59,3 +59,20 @@ bool ParseRational(std::string_view text, fmpq_t out);
 bool RationalOfFraction(const TFraction& value, fmpq_t out);
 TFraction FractionOfRational(const fmpq_t q);
 std::string RationalText(const fmpq_t q);
+
+class TFractionReading;
+
+// The rationals a computation reads (ExactForms.cpp): an exact matrix's own
+// (shared, not copied), or a plain one's doubles, exactly (`simplest` false:
+// every finite double is a rational) or as their simplest fractions, each
+// number so changed noted in `reading` when one is given. Null, with the
+// message on `a`, when an element is not finite.
+std::shared_ptr<const TRationals> ReadRationals(TMatrix& a, bool simplest, TFractionReading* reading = nullptr);
+// A fresh exact matrix holding `r` (no name, comment or position), each
+// double its rational rounded; an element beyond the range of double throws
+// EOverflow.
+std::unique_ptr<TMatrix> ExactMatrix(std::shared_ptr<TRationals> r);
+// A basis of the kernel of the m x n `r`: n x k, k = n - rank (no columns when
+// the kernel is {0}), as NullSpaceBasis (ExactForms.h) gives it: column t for
+// the t-th free variable of the reduced echelon form.
+std::shared_ptr<TRationals> KernelRationals(const TRationals& r);

@@ -22,3 +22,7 @@ add_matrices_test(tst_exchange_files SOURCES tst_exchange_files.cpp EngineTestSu
                   LIBS exchange matrix)
 target_compile_definitions(tst_exchange_files PRIVATE EXCHANGE_DATA="${CMAKE_CURRENT_SOURCE_DIR}/data/exchange")
 target_include_directories(tst_exchange_files PRIVATE ${CMAKE_CURRENT_SOURCE_DIR})
+# The exact spectrum against SymPy's answers (spectra_reference.py writes
+# spectra_reference.txt) and cases worked by hand, rechecked in FLINT here.
+add_matrices_test(tst_spectra SOURCES tst_spectra.cpp EngineTestSupport.h
+                  LIBS spectra decompositions matrix Exact::flint Exact::gmp)

@@ -6,6 +6,8 @@
 
 #include <flint/fmpq.h>
 #include <flint/fmpq_mat.h>
+#include <flint/fmpq_poly.h>
+#include <flint/fmpz_poly_factor.h>
 
 #include <QRegularExpression>
 
@@ -181,6 +183,86 @@ bool Solves(TQ& a, TQ& x, slong xColumn, TQ* b)
     return ok;
 }
 
+
+// The rational roots of the characteristic polynomial of `a` (exact, by
+// rows) with their multiplicities, ascending, found here by FLINT's factoring.
+std::vector<std::pair<TFraction, int>> RationalRoots(TQ& a)
+{
+    std::vector<std::pair<TFraction, int>> roots;
+    fmpq_poly_t p;
+    fmpq_poly_init(p);
+    fmpq_mat_charpoly(p, a.M);
+    fmpz_poly_t z;
+    fmpz_poly_init(z);
+    fmpq_poly_get_numerator(z, p);
+    fmpz_poly_factor_t f;
+    fmpz_poly_factor_init(f);
+    fmpz_poly_factor(f, z);
+    std::vector<std::pair<fmpq*, int>> found;
+    for (slong k = 0; k < f->num; ++k) {
+        if (fmpz_poly_degree(f->p + k) != 1)
+            continue;
+        fmpq* root = new fmpq;
+        fmpq_init(root);
+        fmpq_set_fmpz_frac(root, fmpz_poly_get_coeff_ptr(f->p + k, 0), fmpz_poly_get_coeff_ptr(f->p + k, 1));
+        fmpq_neg(root, root);
+        found.push_back({root, int(f->exp[k])});
+    }
+    std::sort(found.begin(), found.end(), [](const auto& x, const auto& y) { return fmpq_cmp(x.first, y.first) < 0; });
+    for (auto& [root, m] : found) {
+        roots.push_back({FractionOf(root), m});
+        fmpq_clear(root);
+        delete root;
+    }
+    fmpz_poly_factor_clear(f);
+    fmpz_poly_clear(z);
+    fmpq_poly_clear(p);
+    return roots;
+}
+
+// det(A − λE) = (−1)^n det(λE − A), as PolynomialText writes it.
+std::string LambdaDeterminantText(TQ& a)
+{
+    fmpq_poly_t p;
+    fmpq_poly_init(p);
+    fmpq_mat_charpoly(p, a.M);
+    if (fmpq_mat_nrows(a.M) % 2)
+        fmpq_poly_neg(p, p);
+    std::vector<TFraction> c;
+    fmpq_t q;
+    fmpq_init(q);
+    for (slong k = 0; k <= fmpq_mat_nrows(a.M); ++k) {
+        fmpq_poly_get_coeff_fmpq(q, p, k);
+        c.push_back(FractionOf(q));
+    }
+    fmpq_clear(q);
+    fmpq_poly_clear(p);
+    return PolynomialText(c);
+}
+
+// Applies one row operation to w, as the replay does.
+void Apply(TQ& w, const TRowOperation& op)
+{
+    const slong cols = fmpq_mat_ncols(w.M);
+    const slong t = op.Target - 1;
+    const slong s = op.Source - 1;
+    fmpq_t k;
+    fmpq_init(k);
+    if (op.Kind == TRowOperationKind::Swap) {
+        for (slong c = 0; c < cols; ++c)
+            fmpq_swap(w.At(t, c), w.At(s, c));
+    } else if (op.Kind == TRowOperationKind::Scale) {
+        SetFraction(k, op.Factor);
+        for (slong c = 0; c < cols; ++c)
+            fmpq_mul(w.At(t, c), w.At(t, c), k);
+    } else if (op.Kind == TRowOperationKind::AddMultiple) {
+        SetFraction(k, op.Factor);
+        for (slong c = 0; c < cols; ++c)
+            fmpq_addmul(w.At(t, c), w.At(s, c), k);
+    }
+    fmpq_clear(k);
+}
+
 } // namespace
 
 class TstStepSolutions : public QObject {
@@ -204,6 +286,13 @@ private slots:
     void namesEscaped();
     void refusals_data();
     void refusals();
+    void eigenReplay_data();
+    void eigenReplay();
+    void lambdaCells();
+    void sylvesterReplay_data();
+    void sylvesterReplay();
+    void spectraRefusals_data();
+    void spectraRefusals();
 };
 
 void TstStepSolutions::replay_data()
@@ -408,6 +497,10 @@ void TstStepSolutions::replay()
         QCOMPARE(Text(*solution->AnswerMatrix), Text(w));
         break;
     }
+    case TStepMethod::EigenvaluesAndVectors:
+    case TStepMethod::SylvesterCriterion:
+        QFAIL("replayed by eigenReplay and sylvesterReplay");
+        break;
     case TStepMethod::SystemGauss:
     case TStepMethod::SystemCramer: {
         TMatrix exactB = ExactCopy(b);
@@ -782,6 +875,261 @@ void TstStepSolutions::refusals()
     const auto solution = SolveBySteps(method, a, rightRows ? &b : nullptr);
     QVERIFY(!solution);
     QCOMPARE(Q(a.ErrorText), message);
+}
+
+
+// The eigenvalue steps replayed: the λ matrix is A − λE; the expansion ends in
+// det(A − λE) worked out here; each section's Gauss steps redo to the reduced
+// echelon form of A − λE; each basis vector satisfies A·v = λ·v exactly, in
+// coprime integers, as many as n − rank; the eigenvalues are the rational
+// roots of the characteristic polynomial, with their multiplicities.
+void TstStepSolutions::eigenReplay_data()
+{
+    QTest::addColumn<QString>("matrix");
+    QTest::addColumn<bool>("exact");
+    QTest::newRow("student 2x2") << "4 1; 2 3" << true;
+    QTest::newRow("student 3x3") << "2 0 0; 0 3 4; 0 4 9" << true;
+    QTest::newRow("defective") << "1 1; -1 3" << true;
+    QTest::newRow("defective 4x4") << "5 4 2 1; 0 1 -1 -1; -1 -1 3 0; 1 1 -1 2" << true;
+    QTest::newRow("two free variables") << "3 1 1; 1 3 1; 1 1 3" << true;
+    QTest::newRow("zero") << "0 0; 0 0" << true;
+    QTest::newRow("1x1") << "-7/3" << true;
+    QTest::newRow("surds") << "1 2; 3 4" << true;
+    QTest::newRow("complex and rational") << "1 0 0; 0 0 -2; 0 1 2" << true;
+    QTest::newRow("cubic") << "0 1 0; 0 0 1; 1 1 0" << true;
+    QTest::newRow("fractions") << "1/2 0; 1/3 1/4" << true;
+    QTest::newRow("plain decimals") << "0.5 0.25; 0.25 0.5" << false;
+    QTest::newRow("5x5, no expansion") << "2 0 0 0 0; 0 2 0 0 0; 1 0 3 0 0; 0 0 0 0 -1; 0 0 0 1 0" << true;
+    QTest::newRow("10x10") << "1 1 0 0 0 0 0 0 0 0; 0 1 0 0 0 0 0 0 0 0; 0 0 2 0 0 0 0 0 0 1; 0 0 0 2 1 0 0 0 0 0; "
+                              "0 0 0 0 3 0 0 0 0 0; 0 0 0 0 0 3 0 0 0 0; 0 0 0 0 0 0 -1 1 0 0; 0 0 0 0 0 0 0 -1 0 0; "
+                              "0 0 0 0 0 0 0 0 5 0; 0 0 0 0 0 0 0 0 0 5"
+                           << true;
+}
+
+void TstStepSolutions::eigenReplay()
+{
+    QFETCH(QString, matrix);
+    QFETCH(bool, exact);
+    TMatrix a = Make(matrix, exact);
+    const auto solution = SolveBySteps(TStepMethod::EigenvaluesAndVectors, a);
+    QVERIFY2(solution, a.ErrorText.c_str());
+    const int32_t n = a.Data.RowCount;
+    TMatrix exactA = ExactCopy(a);
+    TQ qa(n, n);
+    for (int32_t r = 0; r < n; ++r)
+        for (int32_t c = 0; c < n; ++c)
+            SetFraction(qa.At(r, c), exactA.ExactElement(c, r));
+    QCOMPARE(Text(solution->Start), Text(qa));
+
+    // The first matrix with λ cells is A − λE itself.
+    const TStep* lambdaStep = nullptr;
+    for (const TStep& step : solution->Steps)
+        if (step.Matrix && !step.Matrix->Lambda.empty()) {
+            lambdaStep = &step;
+            break;
+        }
+    QVERIFY(lambdaStep);
+    QCOMPARE(Text(*lambdaStep->Matrix), Text(qa));
+    QVERIFY(lambdaStep->Matrix->Determinant);
+    for (int32_t r = 0; r < n; ++r)
+        for (int32_t c = 0; c < n; ++c)
+            QCOMPARE(lambdaStep->Matrix->HasLambda(r, c), r == c);
+    // The polynomial the expansion (or the large matrix's line) arrives at.
+    const std::string polynomial = LambdaDeterminantText(qa);
+    const std::string ending = n <= kMaxExpansionStepSize ? " = " + polynomial : " = " + polynomial + ".";
+    bool arrived = false;
+    for (const TStep& step : solution->Steps)
+        arrived = arrived || (step.Phrase.rfind("det(A − λE) = ", 0) == 0 && step.Phrase.ends_with(ending))
+            || (n > kMaxExpansionStepSize && step.Phrase.ends_with(ending));
+    QVERIFY2(arrived, polynomial.c_str());
+
+    // The eigenvalues: every rational root, with its multiplicity.
+    const auto roots = RationalRoots(qa);
+    QCOMPARE(solution->Eigenspaces.size(), roots.size());
+    for (size_t k = 0; k < roots.size(); ++k) {
+        QCOMPARE(solution->Eigenspaces[k].Value, roots[k].first);
+        QCOMPARE(solution->Eigenspaces[k].Multiplicity, roots[k].second);
+    }
+
+    // Each section replayed.
+    size_t section = 0;
+    std::optional<TQ> w;
+    auto finish = [&](size_t index) {
+        // The section ends in the reduced echelon form of A − λE.
+        TQ shifted(n, n);
+        fmpq_t lambda;
+        fmpq_init(lambda);
+        SetFraction(lambda, solution->Eigenspaces[index].Value);
+        fmpq_mat_set(shifted.M, qa.M);
+        for (int32_t k = 0; k < n; ++k)
+            fmpq_sub(shifted.At(k, k), shifted.At(k, k), lambda);
+        fmpq_clear(lambda);
+        TQ rref(n, n);
+        const slong rank = fmpq_mat_rref(rref.M, shifted.M);
+        QCOMPARE(Text(*w), Text(rref));
+        const TStepMatrix& basis = solution->Eigenspaces[index].Basis;
+        QCOMPARE(basis.Rows, n);
+        QCOMPARE(slong(basis.Cols), n - rank);
+        TQ v(n, basis.Cols);
+        Load(v, basis);
+        TQ zero(n, 1);
+        for (int32_t t = 0; t < basis.Cols; ++t) {
+            QVERIFY(Solves(shifted, v, t, &zero));   // (A − λE)·v = 0: A·v = λ·v
+            fmpz_t g;
+            fmpz_init(g);
+            int32_t first = -1;
+            for (int32_t r = 0; r < n; ++r) {
+                QVERIFY(fmpz_is_one(fmpq_denref(v.At(r, t))));
+                fmpz_gcd(g, g, fmpq_numref(v.At(r, t)));
+                if (first < 0 && !fmpq_is_zero(v.At(r, t)))
+                    first = r;
+            }
+            QVERIFY(fmpz_is_one(g));
+            QVERIFY(first >= 0 && fmpq_sgn(v.At(first, t)) > 0);
+            fmpz_clear(g);
+        }
+        TQ echelon(n, basis.Cols);
+        QCOMPARE(slong(fmpq_mat_rref(echelon.M, v.M)), slong(basis.Cols));
+    };
+    for (const TStep& step : solution->Steps) {
+        if (step.Phrase.rfind("Собственные векторы для λ = ", 0) == 0) {
+            QVERIFY(step.Matrix && !step.Matrix->Determinant && step.Matrix->Lambda.empty());
+            if (w)
+                finish(section++);
+            QVERIFY(section < solution->Eigenspaces.size());
+            std::string value = FractionText(solution->Eigenspaces[section].Value);
+            if (value[0] == '-')
+                value.replace(0, 1, "−");
+            QVERIFY2(step.Phrase.rfind("Собственные векторы для λ = " + value + ":", 0) == 0, step.Phrase.c_str());
+            w.emplace(n, n);
+            Load(*w, *step.Matrix);
+            continue;
+        }
+        if (step.Operation.Kind == TRowOperationKind::None)
+            continue;
+        QVERIFY(w);
+        QCOMPARE(Q(step.Phrase), Q(RowOperationPhrase(step.Operation, false)));
+        Apply(*w, step.Operation);
+        QVERIFY(step.Matrix);
+        QCOMPARE(Text(*step.Matrix), Text(*w));
+    }
+    if (w)
+        finish(section++);
+    QCOMPARE(section, solution->Eigenspaces.size());
+
+    QVERIFY(!solution->AnswerLines.empty());
+    const std::string plain = StepSolutionPlainText(*solution);
+    for (const auto& line : solution->AnswerLines)
+        QVERIFY2(plain.find(line) != std::string::npos, line.c_str());
+    QVERIFY(StepSolutionHtml(*solution).find("</html>") != std::string::npos);
+    const QString latex = Q(StepSolutionLatex(*solution));
+    const QStringList faults = LatexMatrixFaults(latex);
+    QVERIFY2(faults.isEmpty(), qPrintable(faults.join("\n\n")));
+}
+
+// A cell that stands for a − λ, in every view: "4 − λ", "−λ" for 0, a
+// fraction with λ beside it.
+void TstStepSolutions::lambdaCells()
+{
+    TMatrix a = ExactByRows("4 1/2; 0 0");
+    const auto solution = SolveBySteps(TStepMethod::EigenvaluesAndVectors, a);
+    QVERIFY(solution);
+    const std::string plain = StepSolutionPlainText(*solution);
+    QVERIFY(plain.find("|   4 − λ   1/2  |") != std::string::npos);
+    QVERIFY(plain.find("|       0    −λ  |") != std::string::npos);
+    const std::string latex = StepSolutionLatex(*solution);
+    QVERIFY(latex.find("\\begin{vmatrix}\n4 - \\lambda & \\frac{1}{2} \\\\\n0 & -\\lambda\n\\end{vmatrix}")
+            != std::string::npos);
+    const std::string html = StepSolutionHtml(*solution);
+    QVERIFY(html.find(">4&nbsp;−&nbsp;λ</td>") != std::string::npos);
+    QVERIFY(html.find(">−λ</td>") != std::string::npos);
+    // (4 − λ)·(−λ) − 1/2 · 0 = λ² − 4λ.
+    bool found = false;
+    for (const TStep& step : solution->Steps)
+        found = found || step.Phrase == "det(A − λE) = (4 − λ) · (−λ) − 1/2 · 0 = λ² − 4λ";
+    QVERIFY(found);
+}
+
+// Sylvester's steps: each minor the determinant of the leading k x k part,
+// worked out here, its matrix between bars; the answer the spectra library's.
+void TstStepSolutions::sylvesterReplay_data()
+{
+    QTest::addColumn<QString>("matrix");
+    QTest::addColumn<bool>("exact");
+    QTest::addColumn<QString>("verdict");
+    QTest::newRow("positive 3x3") << "2 -1 0; -1 2 -1; 0 -1 2" << true << "Все угловые миноры положительны";
+    QTest::newRow("negative 3x3") << "-3 1 0; 1 -2 1; 0 1 -4" << true << "Знаки угловых миноров чередуются";
+    QTest::newRow("indefinite 4x4") << "1 2 0 0; 2 1 0 0; 0 0 1 0; 0 0 0 1" << true << "Δ₁ = 1 > 0 исключает";
+    QTest::newRow("1x1") << "-5/2" << true << "Знаки угловых миноров чередуются";
+    QTest::newRow("hilbert 10") << Hilbert(10) << true << "Все угловые миноры положительны";
+    QTest::newRow("plain decimals") << "0.5 0.25; 0.25 1" << false << "Все угловые миноры положительны";
+}
+
+void TstStepSolutions::sylvesterReplay()
+{
+    QFETCH(QString, matrix);
+    QFETCH(bool, exact);
+    QFETCH(QString, verdict);
+    TMatrix a = Make(matrix, exact);
+    const auto solution = SolveBySteps(TStepMethod::SylvesterCriterion, a);
+    QVERIFY2(solution, a.ErrorText.c_str());
+    const int32_t n = a.Data.RowCount;
+    TQ qa(n, n);
+    Load(qa, solution->Start);
+    QCOMPARE(int32_t(solution->Minors.size()), n);
+    QCOMPARE(int32_t(solution->Steps.size()), n);
+    for (int32_t k = 1; k <= n; ++k) {
+        const TStep& step = solution->Steps[size_t(k - 1)];
+        TQ leading(k, k);
+        for (int32_t r = 0; r < k; ++r)
+            for (int32_t c = 0; c < k; ++c)
+                fmpq_set(leading.At(r, c), qa.At(r, c));
+        fmpq_t det;
+        fmpq_init(det);
+        fmpq_mat_det(det, leading.M);
+        QVERIFY(step.Matrix && step.Matrix->Determinant);
+        QCOMPARE(Text(*step.Matrix), Text(leading));
+        QCOMPARE(solution->Minors[size_t(k - 1)], FractionOf(det));
+        std::string value = FractionText(FractionOf(det));
+        if (value[0] == '-')
+            value.replace(0, 1, "−");
+        QVERIFY2(step.Phrase.ends_with(" = " + value), step.Phrase.c_str());
+        fmpq_clear(det);
+    }
+    QVERIFY(solution->AnswerLines.size() == 2);
+    QVERIFY2(Q(solution->AnswerLines[1]).startsWith(verdict), solution->AnswerLines[1].c_str());
+    const QStringList faults = LatexMatrixFaults(Q(StepSolutionLatex(*solution)));
+    QVERIFY(faults.isEmpty());
+}
+
+void TstStepSolutions::spectraRefusals_data()
+{
+    QTest::addColumn<TStepMethod>("method");
+    QTest::addColumn<QString>("matrix");
+    QTest::addColumn<QString>("message");
+    using M = TStepMethod;
+    QTest::newRow("Sylvester, not symmetric") << M::SylvesterCriterion << "1 2; 3 4"
+                                              << "Матрица квадратичной формы должна быть симметричной, а здесь a₁₂ = 2, "
+                                                 "но a₂₁ = 3.";
+    QTest::newRow("eigen, not square") << M::EigenvaluesAndVectors << "1 2 3; 4 5 6"
+                                       << "Этот метод применяется только к квадратным матрицам!";
+    QTest::newRow("Sylvester, not square") << M::SylvesterCriterion << "1 2 3; 4 5 6"
+                                           << "Этот метод применяется только к квадратным матрицам!";
+}
+
+void TstStepSolutions::spectraRefusals()
+{
+    QFETCH(TStepMethod, method);
+    QFETCH(QString, matrix);
+    QFETCH(QString, message);
+    TMatrix a = ExactByRows(matrix.toStdString());
+    QVERIFY(!SolveBySteps(method, a));
+    QCOMPARE(Q(a.ErrorText), message);
+    // Above the steps' size, as every method.
+    TMatrix large;
+    large.Init(kMaxStepSize + 1, kMaxStepSize + 1, 1);
+    QVERIFY(!SolveBySteps(method, large));
+    QCOMPARE(Q(large.ErrorText), QString("Пошаговое решение строится для матриц не больше %1 × %1.").arg(kMaxStepSize));
 }
 
 QTEST_GUILESS_MAIN(TstStepSolutions)

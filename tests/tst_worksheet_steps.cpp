@@ -14,6 +14,7 @@
 #include <QPrintDialog>
 #include <QPrinter>
 #include <QProcess>
+#include <QRegularExpression>
 #include <QStandardPaths>
 #include <QTemporaryDir>
 #include <QTextBrowser>
@@ -266,6 +267,30 @@ private slots:
         QVERIFY2(text.contains(QStringLiteral("Ранг (элементарные преобразования) — A")), qPrintable(text));
         QVERIFY2(text.contains(QStringLiteral("Ответ.")), qPrintable(text));
         QVERIFY2(text.contains(QStringLiteral("rang = 2")), qPrintable(text));
+    }
+
+    // A cell that stands for a − λ (det(A − λE) and its minors) is drawn with
+    // its λ: the PDF, which the window's document paints, reads "4 − λ".
+    void lambdaCellsDrawn()
+    {
+        if (!HavePdfToText())
+            QSKIP("pdftotext is not installed: the PDF's text is not read back");
+        TMatrix a = ExactByRows("4 1; 2 3");
+        auto solution = SolveBySteps(TStepMethod::EigenvaluesAndVectors, a);
+        QVERIFY(solution);
+        QTemporaryDir dir;
+        const QString path = dir.filePath(QStringLiteral("eigen.pdf"));
+        QFile file(path);
+        QVERIFY(file.open(QIODevice::WriteOnly));
+        file.write(StepSolutionPdf(std::make_shared<const TStepSolution>(std::move(*solution))));
+        file.close();
+        const QString text = PdfText(path);
+        // The cells stand on lines of their own, apart from the phrase's "(4 − λ)".
+        for (const char* cell : {"4", "3"})
+            QVERIFY2(text.contains(QRegularExpression(QStringLiteral("^%1 ?− ?λ$").arg(QLatin1String(cell)),
+                                                      QRegularExpression::MultilineOption)),
+                     qPrintable(text));
+        QVERIFY2(text.simplified().contains(QStringLiteral("λ = 2: v = (1, −2)")), qPrintable(text));
     }
 
     // "Печать...": the print dialog through the platform; accepted, the

@@ -81,9 +81,9 @@ public:
                               kPivotColor);
         for (int r = 0; r < m.Rows; ++r)
             for (int c = 0; c < m.Cols; ++c)
-                DrawNumber(*painter, metrics, m.At(r, c),
-                           QRectF(g.ColLeft[size_t(c)], g.RowTop[size_t(r)], g.ColWidth[size_t(c)],
-                                  g.RowHeight[size_t(r)]));
+                DrawCell(*painter, metrics, m, r, c,
+                         QRectF(g.ColLeft[size_t(c)], g.RowTop[size_t(r)], g.ColWidth[size_t(c)],
+                                g.RowHeight[size_t(r)]));
         // Brackets (or a determinant's bars) and the augmented matrix's bar.
         const qreal top = g.Line, bottom = g.Height - g.Line, w = g.Bracket;
         if (m.Determinant) {
@@ -122,6 +122,41 @@ private:
         const qreal bar = std::max(metrics.horizontalAdvance(Text(Magnitude(f.Numerator))),
                                    metrics.horizontalAdvance(QString::fromStdString(f.Denominator)));
         return {sign + bar + metrics.averageCharWidth() / 2, 2 * line + line / 4};
+    }
+
+    // What follows the number of a cell that stands for a − λ.
+    static QString LambdaSuffix() { return QStringLiteral(" − λ"); }
+
+    // A cell's size: its number, and " − λ" beside it where it stands for
+    // a − λ ("−λ" alone for a = 0).
+    static QSizeF CellSize(const QFontMetricsF& metrics, const TStepMatrix& m, int r, int c)
+    {
+        if (!m.HasLambda(r, c))
+            return NumberSize(metrics, m.At(r, c));
+        if (m.At(r, c).Numerator == "0")
+            return {metrics.horizontalAdvance(kMinus + QStringLiteral("λ")), metrics.height()};
+        const QSizeF number = NumberSize(metrics, m.At(r, c));
+        return {number.width() + metrics.horizontalAdvance(LambdaSuffix()), number.height()};
+    }
+
+    static void DrawCell(QPainter& painter, const QFontMetricsF& metrics, const TStepMatrix& m, int r, int c,
+                         const QRectF& cell)
+    {
+        if (!m.HasLambda(r, c)) {
+            DrawNumber(painter, metrics, m.At(r, c), cell);
+            return;
+        }
+        const qreal baseline = cell.center().y() + (metrics.ascent() - metrics.descent()) / 2;
+        const QSizeF size = CellSize(metrics, m, r, c);
+        const qreal left = cell.center().x() - size.width() / 2;
+        if (m.At(r, c).Numerator == "0") {
+            painter.drawText(QPointF(left, baseline), kMinus + QStringLiteral("λ"));
+            return;
+        }
+        // The number in a cell of its own width, then the suffix.
+        const qreal numberWidth = NumberSize(metrics, m.At(r, c)).width();
+        DrawNumber(painter, metrics, m.At(r, c), QRectF(left, cell.top(), numberWidth, cell.height()));
+        painter.drawText(QPointF(left + numberWidth, baseline), LambdaSuffix());
     }
 
     static void DrawNumber(QPainter& painter, const QFontMetricsF& metrics, const TFraction& f, const QRectF& cell)
@@ -176,7 +211,7 @@ private:
         g.RowHeight.assign(size_t(m.Rows), 0);
         for (int r = 0; r < m.Rows; ++r)
             for (int c = 0; c < m.Cols; ++c) {
-                const QSizeF size = NumberSize(metrics, m.At(r, c));
+                const QSizeF size = CellSize(metrics, m, r, c);
                 g.ColWidth[size_t(c)] = std::max(g.ColWidth[size_t(c)], size.width() + 2 * padX);
                 g.RowHeight[size_t(r)] = std::max(g.RowHeight[size_t(r)], size.height() + 2 * padY);
             }

@@ -35,8 +35,16 @@ void DeterminantOf(const TQMatrix& m, fmpq_t out);
 // The matrix without row `row` and column `col`.
 TQMatrix MinorOf(const TQMatrix& m, int32_t row, int32_t col);
 
+struct TSpectrum;
+struct TSylvester;
+
 // The methods written out with minors and determinants (StepExpansions.cpp);
 // `a` is already checked and read.
 void ExpandDeterminant(TStepSolution& solution, const TQMatrix& a);
 void AdjugateInverse(TStepSolution& solution, const TQMatrix& a);
 void CramerSolve(TStepSolution& solution, const TQMatrix& a, const TQMatrix& b);
+// The eigenvalues and eigenvectors and Sylvester's criterion
+// (StepSpectra.cpp), from `a` as read and the spectra library's answer for
+// the same numbers.
+void EigenBySteps(TStepSolution& solution, const TQMatrix& a, const TSpectrum& spectrum, char separator);
+void SylvesterBySteps(TStepSolution& solution, const TQMatrix& a, const TSylvester& criterion);

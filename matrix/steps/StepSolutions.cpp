@@ -6,12 +6,14 @@
 
 #include <cmath>
 #include <iterator>
-#include <set>
 #include <utility>
 
 #include "ExactMessages.h"
+#include "FractionReading.h"
+#include "QuadraticForms.h"
+#include "Spectrum.h"
 #include "NumberText.h"
-#include "StepRationals.h"
+#include "StepReduction.h"
 
 namespace {
 
@@ -29,11 +31,7 @@ const char* const kNotSquare = "Этот метод применяется то�
 const char* const kRightSideColumn = "Правая часть системы должна быть одним столбцом.";
 const char* const kNoRightSide = "Не задана правая часть системы.";
 
-const char* const kPivotRule =
-    "Ведущий элемент в столбце выбираем равным 1 или −1, если такой есть, иначе берём первый ненулевой.";
 
-// Preamble lists this many conversions of a plain matrix's numbers, then "…".
-constexpr size_t kShownConversions = 3;
 
 // The window titles, in the order of TStepMethod.
 const char* const kMethodNames[] = {
@@ -45,8 +43,10 @@ const char* const kMethodNames[] = {
     "Решение системы (метод Крамера)",
     "Ранг (элементарные преобразования)",
     "Ступенчатый вид",
+    "Собственные значения и векторы",
+    "Критерий Сильвестра",
 };
-static_assert(std::size(kMethodNames) == size_t(TStepMethod::ReducedEchelon) + 1);
+static_assert(std::size(kMethodNames) == size_t(TStepMethod::SylvesterCriterion) + 1);
 
 bool IsExpansion(TStepMethod method)
 {
@@ -75,10 +75,8 @@ bool AllFinite(const TMatrix& m)
 }
 
 // The numbers of `m` as rationals: an exact matrix's own, a plain one's
-// doubles as their simplest fractions, the non-integer ones noted in
-// `conversions` ("0,1 → 1/10", the double with `separator`), each text once.
-TQMatrix ReadNumbers(const TMatrix& m, char separator, std::vector<std::string>& conversions,
-                     std::set<std::string>& seen)
+// doubles as their simplest fractions, each such reading noted in `reading`.
+TQMatrix ReadNumbers(const TMatrix& m, TFractionReading& reading)
 {
     TQMatrix q(m.Data.RowCount, m.Data.ColCount);
     for (int32_t r = 0; r < q.Rows(); ++r)
@@ -89,234 +87,13 @@ TQMatrix ReadNumbers(const TMatrix& m, char separator, std::vector<std::string>&
             }
             const double v = m.Data.Items[size_t(c)][size_t(r)];
             SimplestRational(v, q.At(r, c));
-            if (fmpz_is_one(fmpq_denref(q.At(r, c))))
-                continue;
-            // The typographic minus, as in the fraction after the arrow.
-            std::string decimal = FormatGeneral(v, 15, separator);
-            if (!decimal.empty() && decimal[0] == '-')
-                decimal.replace(0, 1, kMinus);
-            std::string text = decimal + " → " + NumberWord(q.At(r, c));
-            if (seen.insert(text).second)
-                conversions.push_back(std::move(text));
+            if (!fmpz_is_one(fmpq_denref(q.At(r, c))))
+                reading.Note(v, FractionOfRational(q.At(r, c)));
         }
     return q;
 }
 
-// The elementary row operations, each recorded as a step with the matrix
-// after it and the pivot it works with.
-class TReduction {
-public:
-    TReduction(TStepSolution& solution, TQMatrix& w, int32_t augmentedFrom, bool determinant)
-        : Solution(solution), W(w), AugmentedFrom(augmentedFrom), Determinant(determinant)
-    {
-        fmpq_one(Factor.v);
-    }
-
-    int32_t PivotRow = -1;   // from 0; -1: none
-    int32_t PivotCol = -1;
-    TFmpq Factor;            // det(start) = Factor * det(W)
-
-    // In column `col`, from row `from` down: a row holding 1 or -1, otherwise
-    // the first nonzero; -1 when the column is zero there.
-    int32_t FindPivot(int32_t col, int32_t from) const
-    {
-        int32_t first = -1;
-        for (int32_t r = from; r < W.Rows(); ++r) {
-            const fmpq* x = W.At(r, col);
-            if (fmpq_is_zero(x))
-                continue;
-            if (fmpz_is_one(fmpq_denref(x)) && fmpz_is_pm1(fmpq_numref(x)))
-                return r;
-            if (first < 0)
-                first = r;
-        }
-        return first;
-    }
-
-    void Swap(int32_t a, int32_t b)
-    {
-        fmpq_mat_swap_rows(W.M, nullptr, a, b);
-        if (Determinant)
-            fmpq_neg(Factor.v, Factor.v);
-        Record({TRowOperationKind::Swap, a + 1, b + 1, {}});
-    }
-
-    void Scale(int32_t row, const fmpq_t factor)
-    {
-        for (int32_t c = 0; c < W.Cols(); ++c)
-            fmpq_mul(W.At(row, c), W.At(row, c), factor);
-        if (Determinant)
-            fmpq_div(Factor.v, Factor.v, factor);
-        Record({TRowOperationKind::Scale, row + 1, 0, FractionOfRational(factor)});
-    }
-
-    void AddMultiple(int32_t target, int32_t source, const fmpq_t factor)
-    {
-        for (int32_t c = 0; c < W.Cols(); ++c)
-            fmpq_addmul(W.At(target, c), W.At(source, c), factor);
-        Record({TRowOperationKind::AddMultiple, target + 1, source + 1, FractionOfRational(factor)});
-    }
-
-    // `heading` as a step of its own, then `part`; the heading goes again
-    // when `part` records nothing: no heading over nothing.
-    template <class TPart>
-    void Section(const std::string& heading, TPart part)
-    {
-        Note(heading);
-        const size_t before = Solution.Steps.size();
-        part();
-        if (Solution.Steps.size() == before)
-            Solution.Steps.pop_back();
-    }
-
-    // A step of words only.
-    void Note(const std::string& phrase)
-    {
-        TStep step;
-        step.Phrase = phrase;
-        Solution.Steps.push_back(std::move(step));
-    }
-
-    // Makes the entry (row, col) zero with the pivot row.
-    void Clear(int32_t row, int32_t pivotRow, int32_t col)
-    {
-        if (fmpq_is_zero(W.At(row, col)))
-            return;
-        TFmpq k;
-        fmpq_div(k.v, W.At(row, col), W.At(pivotRow, col));
-        fmpq_neg(k.v, k.v);
-        AddMultiple(row, pivotRow, k.v);
-    }
-
-    // Makes the pivot 1.
-    void Normalize(int32_t row, int32_t col)
-    {
-        if (fmpq_is_one(W.At(row, col)))
-            return;
-        TFmpq k;
-        fmpq_inv(k.v, W.At(row, col));
-        Scale(row, k.v);
-    }
-
-    // Brings the pivot found in `col` at or below `row` up to `row`; false
-    // when the column is zero there.
-    bool TakePivot(int32_t row, int32_t col)
-    {
-        const int32_t p = FindPivot(col, row);
-        if (p < 0)
-            return false;
-        PivotRow = row;
-        PivotCol = col;
-        if (p != row)
-            Swap(p, row);
-        return true;
-    }
-
-    // Forward elimination over the first `cols` columns: echelon form, the
-    // pivots not made 1. The pivot columns, one per nonzero row.
-    std::vector<int32_t> Forward(int32_t cols)
-    {
-        std::vector<int32_t> pivots;
-        int32_t row = 0;
-        for (int32_t col = 0; col < cols && row < W.Rows(); ++col) {
-            if (!TakePivot(row, col)) {
-                Note(ZeroColumnPhrase(col, row));
-                continue;
-            }
-            for (int32_t r = row + 1; r < W.Rows(); ++r)
-                Clear(r, row, col);
-            pivots.push_back(col);
-            ++row;
-        }
-        PivotRow = PivotCol = -1;
-        return pivots;
-    }
-
-    // Back substitution after Forward: each pivot made 1, the entries above it 0.
-    void Backward(const std::vector<int32_t>& pivots)
-    {
-        for (int32_t k = int32_t(pivots.size()) - 1; k >= 0; --k) {
-            PivotRow = k;
-            PivotCol = pivots[size_t(k)];
-            Normalize(k, PivotCol);
-            for (int32_t r = k - 1; r >= 0; --r)
-                Clear(r, k, PivotCol);
-        }
-        PivotRow = PivotCol = -1;
-    }
-
-    // Gauss–Jordan column by column over the first `cols` columns: each pivot
-    // made 1 and its column cleared above and below. With `stopAtZero` the
-    // first column without a pivot ends it; the pivot columns found.
-    std::vector<int32_t> Jordan(int32_t cols, bool stopAtZero, bool& stopped)
-    {
-        std::vector<int32_t> pivots;
-        stopped = false;
-        int32_t row = 0;
-        for (int32_t col = 0; col < cols && row < W.Rows(); ++col) {
-            if (!TakePivot(row, col)) {
-                if (stopAtZero) {
-                    stopped = true;
-                    PivotRow = PivotCol = -1;
-                    return pivots;
-                }
-                Note(ZeroColumnPhrase(col, row));
-                continue;
-            }
-            Normalize(row, col);
-            for (int32_t r = 0; r < W.Rows(); ++r)
-                if (r != row)
-                    Clear(r, row, col);
-            pivots.push_back(col);
-            ++row;
-        }
-        PivotRow = PivotCol = -1;
-        return pivots;
-    }
-
-    static std::string ZeroColumnPhrase(int32_t col, int32_t row)
-    {
-        return "В столбце " + std::to_string(col + 1)
-            + (row == 0 ? " все элементы равны нулю" : " ниже строки " + std::to_string(row) + " все элементы равны нулю")
-            + " — переходим к следующему столбцу.";
-    }
-
-private:
-    void Fill(TStep& step) const
-    {
-        step.Matrix = StepMatrixOf(W, AugmentedFrom);
-        // The determinant's steps read det = Factor · |W|.
-        step.Matrix->Determinant = Determinant;
-        step.PivotRow = PivotRow + 1;
-        step.PivotCol = PivotCol + 1;
-        if (Determinant)
-            step.Factor = FractionOfRational(Factor.v);
-    }
-
-    void Record(const TRowOperation& operation)
-    {
-        TStep step;
-        step.Operation = operation;
-        step.Phrase = RowOperationPhrase(operation, Determinant);
-        Fill(step);
-        Solution.Steps.push_back(std::move(step));
-    }
-
-    TStepSolution& Solution;
-    TQMatrix& W;
-    int32_t AugmentedFrom;
-    bool Determinant;
-};
-
 std::string Row(int32_t k) { return std::to_string(k); }
-
-void Sum(std::string& out, const std::string& term, bool negative)
-{
-    if (out.empty())
-        out = negative ? kMinus + term : term;
-    else
-        out += (negative ? " − " : " + ") + term;
-}
 
 // "det = (−1) · 2 · 3 = −6" for the triangular W and its factor.
 void DeterminantAnswer(TStepSolution& solution, const TQMatrix& w, const fmpq_t factor)
@@ -392,25 +169,6 @@ void InverseByGaussJordan(TStepSolution& solution, const TQMatrix& a)
             fmpq_set(inverse.At(r, c), w.At(r, n + c));
     solution.AnswerLines.push_back("Слева получилась единичная матрица, справа — обратная:");
     solution.AnswerMatrix = StepMatrixOf(inverse);
-}
-
-// The general solution, x_i expressed through the free variables.
-std::string Expression(const TQMatrix& w, int32_t row, const std::vector<int32_t>& freeColumns, int32_t rhs)
-{
-    std::string out;
-    if (!fmpq_is_zero(w.At(row, rhs)))
-        out = NumberWord(w.At(row, rhs));
-    for (int32_t f : freeColumns) {
-        TFmpq k;
-        fmpq_neg(k.v, w.At(row, f));
-        if (fmpq_is_zero(k.v))
-            continue;
-        const bool negative = fmpq_sgn(k.v) < 0;
-        fmpq_abs(k.v, k.v);
-        const std::string variable = "x" + SubscriptDigits(f + 1);
-        Sum(out, fmpq_is_one(k.v) ? variable : NumberWord(k.v) + "·" + variable, negative);
-    }
-    return out.empty() ? "0" : out;
 }
 
 void SystemByGauss(TStepSolution& solution, const TQMatrix& a, const TQMatrix& b)
@@ -543,6 +301,32 @@ bool Accepts(TStepMethod method, TMatrix& a, TMatrix* rightSide)
 
 } // namespace
 
+void Sum(std::string& out, const std::string& term, bool negative)
+{
+    if (out.empty())
+        out = negative ? kMinus + term : term;
+    else
+        out += (negative ? " − " : " + ") + term;
+}
+
+std::string Expression(const TQMatrix& w, int32_t row, const std::vector<int32_t>& freeColumns, int32_t rhs)
+{
+    std::string out;
+    if (rhs >= 0 && !fmpq_is_zero(w.At(row, rhs)))
+        out = NumberWord(w.At(row, rhs));
+    for (int32_t f : freeColumns) {
+        TFmpq k;
+        fmpq_neg(k.v, w.At(row, f));
+        if (fmpq_is_zero(k.v))
+            continue;
+        const bool negative = fmpq_sgn(k.v) < 0;
+        fmpq_abs(k.v, k.v);
+        const std::string variable = "x" + SubscriptDigits(f + 1);
+        Sum(out, fmpq_is_one(k.v) ? variable : NumberWord(k.v) + "·" + variable, negative);
+    }
+    return out.empty() ? "0" : out;
+}
+
 TStepMatrix StepMatrixOf(const TQMatrix& m, int32_t augmentedFrom)
 {
     TStepMatrix out;
@@ -635,23 +419,24 @@ std::optional<TStepSolution> SolveBySteps(TStepMethod method, TMatrix& a, TMatri
 {
     if (!Accepts(method, a, rightSide))
         return std::nullopt;
+    // The spectra library's answer for the same numbers, and its refusals (a
+    // matrix that is not symmetric for Sylvester's criterion).
+    std::optional<TSpectrum> spectrum;
+    std::optional<TSylvester> criterion;
+    if (method == TStepMethod::EigenvaluesAndVectors && !(spectrum = ExactSpectrum(a)))
+        return std::nullopt;
+    if (method == TStepMethod::SylvesterCriterion && !(criterion = SylvesterCriterion(a)))
+        return std::nullopt;
     TStepSolution solution;
     solution.Method = method;
     solution.Title = kMethodNames[size_t(method)] + (a.Data.Name.empty() ? "" : " — " + a.Data.Name);
-    std::vector<std::string> conversions;
-    std::set<std::string> seen;
-    TQMatrix q = ReadNumbers(a, decimalSeparator, conversions, seen);
+    TFractionReading reading;
+    TQMatrix q = ReadNumbers(a, reading);
     std::optional<TQMatrix> b;
     if (IsSystem(method))
-        b.emplace(ReadNumbers(*rightSide, decimalSeparator, conversions, seen));
-    if (!conversions.empty()) {
-        std::string line = "Числа матрицы прочитаны как дроби: ";
-        for (size_t k = 0; k < std::min(conversions.size(), kShownConversions); ++k)
-            line += (k ? ", " : "") + conversions[k];
-        if (conversions.size() > kShownConversions)
-            line += " …";
-        solution.Preamble.push_back(line);
-    }
+        b.emplace(ReadNumbers(*rightSide, reading));
+    if (!reading.Empty())
+        solution.Preamble.push_back(reading.Line(decimalSeparator));
     solution.Start = StepMatrixOf(q);
     switch (method) {
     case TStepMethod::DeterminantGauss:
@@ -677,6 +462,12 @@ std::optional<TStepSolution> SolveBySteps(TStepMethod method, TMatrix& a, TMatri
         break;
     case TStepMethod::ReducedEchelon:
         EchelonByGaussJordan(solution, q);
+        break;
+    case TStepMethod::EigenvaluesAndVectors:
+        EigenBySteps(solution, q, *spectrum, decimalSeparator);
+        break;
+    case TStepMethod::SylvesterCriterion:
+        SylvesterBySteps(solution, q, *criterion);
         break;
     }
     return solution;

@@ -81,6 +81,21 @@ std::string HtmlNumber(const TFraction& f)
     return out;
 }
 
+// A cell: its number, and " − λ" after it where the cell stands for a − λ
+// ("−λ" alone for a = 0); a stacked fraction keeps the λ beside it.
+std::string HtmlCell(const TStepMatrix& m, int32_t r, int32_t c)
+{
+    if (!m.HasLambda(r, c))
+        return HtmlNumber(m.At(r, c));
+    const TFraction& f = m.At(r, c);
+    if (f.Numerator == "0")
+        return std::string(kMinus) + "λ";
+    if (f.Denominator == "1")
+        return HtmlNumber(f) + "&nbsp;" + kMinus + "&nbsp;λ";
+    return "<table cellspacing=\"0\" cellpadding=\"0\" align=\"center\"><tr><td valign=\"middle\">" + HtmlNumber(f)
+        + "</td><td valign=\"middle\" nowrap>&nbsp;" + kMinus + "&nbsp;λ</td></tr></table>";
+}
+
 // The matrix in brackets (bars for a determinant), a bar before column
 // AugmentedFrom, the pivot (from 1) on a coloured ground in bold.
 std::string HtmlMatrix(const TStepMatrix& m, int32_t pivotRow, int32_t pivotCol)
@@ -105,7 +120,7 @@ std::string HtmlMatrix(const TStepMatrix& m, int32_t pivotRow, int32_t pivotCol)
             const bool pivot = line + 1 == pivotRow && c + 1 == pivotCol;
             out += "<td align=\"center\" valign=\"middle\" nowrap style=\"padding: 3px 8px; white-space:nowrap;"
                 + std::string(pivot ? " font-weight:bold;\" bgcolor=\"" + std::string(kPivotColor) + "\"" : "\"")
-                + ">" + HtmlNumber(m.At(line, c)) + "</td>";
+                + ">" + HtmlCell(m, line, c) + "</td>";
         }
         out += edge && !determinant ? Stroke(" width=\"5\"") : Spacer();
         if (line < 0)
@@ -151,6 +166,8 @@ std::vector<std::string> PlainMatrix(const TStepMatrix& m, int32_t pivotRow, int
     for (int32_t r = 0; r < m.Rows; ++r)
         for (int32_t c = 0; c < m.Cols; ++c) {
             std::string text = SignedText(m.At(r, c));
+            if (m.HasLambda(r, c))
+                text = m.At(r, c).Numerator == "0" ? std::string(kMinus) + "λ" : text + " " + kMinus + " λ";
             if (r + 1 == pivotRow && c + 1 == pivotCol)
                 text += "*";
             widths[size_t(c)] = std::max(widths[size_t(c)], Width(text));
@@ -186,7 +203,8 @@ const TLatexChar kLatexChars[] = {
     {"⁶", "6", '^'}, {"⁷", "7", '^'}, {"⁸", "8", '^'}, {"⁹", "9", '^'}, {"⁺", "+", '^'}, {"⁻", "-", '^'},
     {"ⁱ", "i", '^'}, {"ʲ", "j", '^'}, {"ᵀ", "T", '^'},
     {"−", "-", 'm'}, {"·", "\\cdot ", 'm'}, {"→", "\\to ", 'm'}, {"×", "\\times ", 'm'},
-    {"Δ", "\\Delta ", 'm'}, {"≠", "\\neq ", 'm'},
+    {"Δ", "\\Delta ", 'm'}, {"≠", "\\neq ", 'm'}, {"λ", "\\lambda ", 'm'}, {"±", "\\pm ", 'm'},
+    {"√", "\\surd ", 'm'}, {"≈", "\\approx ", 'm'}, {"ₙ", "n", 's'},
     {"…", "\\ldots{}", 't'}, {"—", "---", 't'}, {"–", "--", 't'},
 };
 
@@ -300,7 +318,9 @@ std::string LatexStepMatrix(const TStepMatrix& m, int32_t pivotRow, int32_t pivo
     std::vector<std::vector<std::string>> cells(size_t(m.Rows));
     for (int32_t r = 0; r < m.Rows; ++r)
         for (int32_t c = 0; c < m.Cols; ++c) {
-            const std::string cell = FractionLatex(m.At(r, c));
+            std::string cell = FractionLatex(m.At(r, c));
+            if (m.HasLambda(r, c))
+                cell = m.At(r, c).Numerator == "0" ? "-\\lambda" : cell + " - \\lambda";
             cells[size_t(r)].push_back(r + 1 == pivotRow && c + 1 == pivotCol ? "\\boxed{" + cell + "}" : cell);
         }
     return LatexGrid(cells, m.AugmentedFrom, m.Determinant);

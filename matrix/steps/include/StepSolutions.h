@@ -31,6 +31,14 @@ enum class TStepMethod {
     SystemCramer,           // "Решение системы (метод Крамера)...", n <= 4
     RankGauss,              // "Ранг (элементарные преобразования)"
     ReducedEchelon,         // "Ступенчатый вид"
+    // "Собственные значения и векторы": det(A − λE) written out and expanded
+    // (n <= 4; above, the polynomial is given), factored, its roots; then for
+    // each rational eigenvalue the Gauss solution of (A − λE)x = 0, the free
+    // variables named, and the basis; the others' vectors as results.
+    EigenvaluesAndVectors,
+    // "Критерий Сильвестра": each leading principal minor, then the verdict;
+    // a symmetric matrix only.
+    SylvesterCriterion,
 };
 
 // A matrix as shown in a step: fractions by rows. Columns from AugmentedFrom
@@ -44,7 +52,12 @@ struct TStepMatrix {
     std::vector<TFraction> Elements;   // row-major: (row r, col c) at r * Cols + c, both from 0
     int32_t AugmentedFrom = -1;
     bool Determinant = false;
+    // Empty, or one flag per element (row-major, as Elements): the element
+    // stands for its number minus λ, as in A − λE and its minors; every view
+    // writes such a cell "4 − λ" ("−λ" for the number 0).
+    std::vector<bool> Lambda;
     const TFraction& At(int32_t r, int32_t c) const { return Elements[size_t(r) * Cols + c]; }
+    bool HasLambda(int32_t r, int32_t c) const { return !Lambda.empty() && Lambda[size_t(r) * Cols + c]; }
     bool operator==(const TStepMatrix&) const = default;
 };
 
@@ -79,6 +92,16 @@ struct TStep {
     std::optional<TFraction> Factor;
 };
 
+// A rational eigenvalue with what its Gauss solution found
+// (EigenvaluesAndVectors).
+struct TStepEigenspace {
+    TFraction Value;
+    int32_t Multiplicity = 1;   // algebraic
+    // n x g: the basis vectors of the kernel of A − λE as columns, each
+    // scaled to coprime integers with a positive first nonzero element.
+    TStepMatrix Basis;
+};
+
 // How a system came out (SystemGauss, SystemCramer); None for the other methods.
 enum class TSystemOutcome {
     None,
@@ -110,6 +133,10 @@ struct TStepSolution {
     std::vector<int32_t> FreeVariables;
     // Inverse methods: true when the matrix turned out singular (no inverse).
     bool Singular = false;
+    // EigenvaluesAndVectors: the rational eigenvalues in ascending order.
+    std::vector<TStepEigenspace> Eigenspaces;
+    // SylvesterCriterion: Δ₁ … Δₙ.
+    std::vector<TFraction> Minors;
 };
 
 // The words of a row operation, rows from 1: "Из строки 3 вычтем строку 1,
@@ -121,7 +148,8 @@ std::string RowOperationPhrase(const TRowOperation& operation, bool determinant)
 // system's column (SystemGauss, SystemCramer), nullptr otherwise. A matrix the
 // method does not take (above kMaxStepSize, above kMaxExpansionStepSize for
 // the expansions, not square, an infinite or NaN element, a right side of the
-// wrong size) stores its Russian message in a.ErrorText and gives nothing.
+// wrong size, not symmetric for Sylvester's criterion) stores its Russian
+// message in a.ErrorText and gives nothing.
 // `decimalSeparator` writes the doubles of a plain matrix in the line that
 // lists their fractions, as the cells show them.
 std::optional<TStepSolution> SolveBySteps(TStepMethod method, TMatrix& a, TMatrix* rightSide = nullptr,
