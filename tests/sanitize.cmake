@@ -10,10 +10,9 @@ endif()
 
 set(MATRICES_SANITIZED_TESTS
   tst_number_text tst_matrix_object tst_determinant tst_arithmetic tst_import tst_exact tst_clipboard_text
-  tst_rationals tst_exact_forms tst_decompositions tst_product_kernel tst_step_solutions
+  tst_rationals tst_exact_forms tst_decompositions tst_product_kernel tst_step_solutions tst_spectra
   tst_formula_parser tst_formula_evaluation tst_formula_menu
   tst_exchange_text tst_exchange_files
-  tst_rationals tst_exact_forms tst_decompositions tst_product_kernel tst_step_solutions tst_spectra
   tst_fileop_container tst_fileop_sections tst_fileop_cp1251 tst_fileop_extension
   fuzz_worksheet_file_replay fuzz_worksheet_window_replay
   tst_platform tst_sheet_document tst_save_kill tst_worksheet_undo tst_worksheet_window)
