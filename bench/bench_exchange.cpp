@@ -28,17 +28,6 @@ namespace {
 constexpr int kSize = 3000;
 constexpr int kRuns = 7;
 
-double BestCpuSeconds(const std::function<void()>& work)
-{
-    double best = 1e300;
-    for (int k = 0; k < kRuns; ++k) {
-        const std::clock_t start = std::clock();
-        work();
-        best = std::min(best, double(std::clock() - start) / CLOCKS_PER_SEC);
-    }
-    return best;
-}
-
 void WriteFile(const std::filesystem::path& path, const TMatrix& m, TFileFormat format)
 {
     std::ofstream file(path, std::ios::binary);
@@ -126,13 +115,13 @@ int main()
     const double readCsv = BestCpuSeconds([&] {
         if (ReadMatrixFile(csv, '.').Kind != TReadingKind::Matrix)
             throw std::runtime_error("the CSV did not read");
-    });
-    const double writeCsv = BestCpuSeconds([&] { WriteFile(folder / "written.csv", m, TFileFormat::Csv); });
+    }, kRuns);
+    const double writeCsv = BestCpuSeconds([&] { WriteFile(folder / "written.csv", m, TFileFormat::Csv); }, kRuns);
     const double readNpy = BestCpuSeconds([&] {
         if (ReadMatrixFile(npy, '.').Kind != TReadingKind::Matrix)
             throw std::runtime_error("the .npy did not read");
-    });
-    const double writeNpy = BestCpuSeconds([&] { WriteFile(folder / "written.npy", m, TFileFormat::Npy); });
+    }, kRuns);
+    const double writeNpy = BestCpuSeconds([&] { WriteFile(folder / "written.npy", m, TFileFormat::Npy); }, kRuns);
 
     bool met = Line("read CSV", readCsv, numpy[0], "numpy.loadtxt", 1.5);
     met = Line("write CSV", writeCsv, numpy[1], "numpy.savetxt", 1.5) && met;

@@ -13,6 +13,7 @@
 #include <random>
 #include <string>
 
+#include "BenchSupport.h"
 #include "Matrix.h"
 #include "Spectrum.h"
 
@@ -21,18 +22,6 @@ namespace {
 constexpr int kRuns = 7;
 constexpr int kSize = 20;
 constexpr double kTarget = 0.2;
-
-// The shortest process CPU time of `runs` runs.
-double BestCpuSeconds(const std::function<void()>& work, int runs)
-{
-    double best = 1e300;
-    for (int k = 0; k < runs; ++k) {
-        const std::clock_t start = std::clock();
-        work();
-        best = std::min(best, double(std::clock() - start) / CLOCKS_PER_SEC);
-    }
-    return best;
-}
 
 // An exact matrix from integer rows.
 TMatrix Exact(const std::vector<std::vector<long>>& rows)
