@@ -97,21 +97,30 @@ void DecodeMatrixSection(std::string_view bytes, const TDamageSource& sourceName
     int64_t offset = kCountFieldSize;
     if (count <= 0)
         return;
-    if (count > (size - offset) / kMatrixRecordFixedSize)
-        throw EFileDamaged::MatrixCountTooLarge(sourceName, count, size - offset);
+    // A count the bytes cannot hold is said as such, but only where the
+    // records run out: the whole ones before are kept. Records are handed
+    // over one at a time, so a count costs no memory of its own.
+    const int64_t afterCount = size - offset;
+    const bool countTooLarge = count > afterCount / kMatrixRecordFixedSize;
 
     int64_t emptyLines = 0;
     for (int32_t record = 1; record <= count; ++record) {
         CheckCancel();
         const int64_t remaining = size - offset;
-        if (remaining < kMatrixSizesSize)
+        if (remaining < kMatrixSizesSize) {
+            if (countTooLarge)
+                throw EFileDamaged::MatrixCountTooLarge(sourceName, count, afterCount);
             throw EFileDamaged::MatrixSizesCut(sourceName, record, offset, remaining);
+        }
         const unsigned char* p = data + offset;
         const int32_t cols = LoadI32LE(p);
         const int32_t rows = LoadI32LE(p + 4);
         const int64_t elements = ElementCount(cols, rows);
-        if (remaining < kMatrixRecordFixedSize || elements > (remaining - kMatrixRecordFixedSize) / kElementSize)
+        if (remaining < kMatrixRecordFixedSize || elements > (remaining - kMatrixRecordFixedSize) / kElementSize) {
+            if (countTooLarge && remaining < kMatrixRecordFixedSize)
+                throw EFileDamaged::MatrixCountTooLarge(sourceName, count, afterCount);
             throw EFileDamaged::MatrixRecordCut(sourceName, record, offset, cols, rows, remaining);
+        }
         if (!SizeLimitMessage(cols, rows).empty())
             throw EFileDamaged::MatrixTooLarge(sourceName, record, offset, cols, rows);
         // Empty matrices cost no bytes here, so their own budget holds them.

@@ -62,6 +62,10 @@ struct TJob {
     std::size_t Rows;
     std::size_t Inner;
     std::size_t Cols;
+    // Looked at before every block of rows (about a millisecond of work at
+    // most), so that a cancel stops a product of any size at once; the
+    // cancelled product's result is dropped.
+    const std::atomic<bool>* Cancel = nullptr;
 };
 
 struct TUnitKernel {
@@ -298,7 +302,7 @@ void MultiplyColumns(const double* const* a, const double* const* b, double* con
             std::fill(c[j], c[j] + rows, 0.0);
         return;
     }
-    const TJob job{a, b, c, rows, inner, cols};
+    const TJob job{a, b, c, rows, inner, cols, CurrentCancelFlag()};
     const TUnitKernel& kernel = KernelFor(settings.Unit);
 
     // Whole tiles of columns to each thread, as evenly as they go.
@@ -317,9 +321,9 @@ void MultiplyColumns(const double* const* a, const double* const* b, double* con
     const std::size_t leftSize = Lines(leftRows * depth);
     const std::size_t rightSize = Lines((widest + kernel.TileCols - 1) / kernel.TileCols * kernel.TileCols * depth);
     const TScratch scratch(threads * (leftSize + rightSize));
-    // Cancelled work stops between blocks of columns; each column's sums are
-    // the same whatever range it is computed in.
-    const std::atomic<bool>* cancel = CurrentCancelFlag();
+    // Cancelled work stops between blocks of columns too; each column's sums
+    // are the same whatever range it is computed in.
+    const std::atomic<bool>* cancel = job.Cancel;
     const std::size_t chunk = std::max(kernel.BlockCols, kernel.TileCols);
     const auto run = [&](std::size_t t) {
         double* left = scratch.Data() + t * (leftSize + rightSize);

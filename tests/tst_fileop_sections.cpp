@@ -264,10 +264,13 @@ void TestFileOpSections::damagedMatrixSection_data()
     const QByteArray tall = Record(1, 100, std::vector<double>(100, 2.0));
     QTest::newRow("empty file") << QByteArray() << "damaged" << "поле числа матриц по смещению 0 обрезано: осталось 0 байт из 4" << 0;
     QTest::newRow("count cut") << QByteArray("\x01\x00", 2) << "damaged" << "осталось 2 байта из 4" << 0;
+    // The whole records before the count runs out of bytes are kept.
     QTest::newRow("count beyond the bytes")
-        << Le32(3) + one + one << "damaged" << "число матриц 3 не помещается в оставшиеся 1072 байта" << 0;
+        << Le32(3) + one + one << "damaged" << "число матриц 3 не помещается в оставшиеся 1072 байта" << 2;
     QTest::newRow("largest count")
-        << Le32(INT32_MAX) + one << "damaged" << "число матриц 2147483647 не помещается" << 0;
+        << Le32(INT32_MAX) + one << "damaged" << "число матриц 2147483647 не помещается" << 1;
+    QTest::newRow("count 2, one whole record and 660 bytes")
+        << Le32(2) + one + QByteArray(660 - one.size(), '\0') << "damaged" << "число матриц 2 не помещается" << 1;
     QTest::newRow("record 2 ends inside its elements")
         << Le32(2) + one + three.left(three.size() - 10) << "damaged"
         << "запись матрицы № 2 по смещению 540 (3 × 3) не помещается в оставшиеся 590 байт" << 1;
