@@ -4,6 +4,7 @@
 #include <algorithm>
 #include <chrono>
 #include <cmath>
+#include <ctime>
 #include <fstream>
 #include <string>
 #include <functional>
@@ -20,6 +21,33 @@ inline double BestSeconds(const std::function<void()>& work, int runs = 1)
         work();
         const std::chrono::duration<double> took = std::chrono::steady_clock::now() - start;
         best = std::min(best, took.count());
+    }
+    return best;
+}
+
+// The CPU time of the whole process (all its threads) so far, in seconds: what
+// a comparison with a peer measures, since a busy machine stretches the wall
+// clock of both sides unevenly but leaves their CPU time alone. The peer's
+// side, Python's time.process_time(), reads the same clock.
+inline double ProcessCpuSeconds()
+{
+#if defined(__unix__) || defined(__APPLE__)
+    timespec now{};
+    clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &now);
+    return double(now.tv_sec) + 1e-9 * double(now.tv_nsec);
+#else
+    return double(std::clock()) / CLOCKS_PER_SEC;
+#endif
+}
+
+// The least CPU time of `runs` runs (at least 7 for a comparison with a peer).
+inline double BestCpuSeconds(const std::function<void()>& work, int runs = 7)
+{
+    double best = 1e300;
+    for (int k = 0; k < runs; ++k) {
+        const double start = ProcessCpuSeconds();
+        work();
+        best = std::min(best, ProcessCpuSeconds() - start);
     }
     return best;
 }
