@@ -1,6 +1,6 @@
 // Decompositions benchmark: each decomposition of a random matrix against
 // NumPy on the same matrix in the same run (NumpyPeer.h: /usr/bin/python3,
-// one thread each, process CPU time, the least of 7 runs), and the LU and QR
+// one thread each, process CPU time, the least of 2 x 7 runs), and the LU and QR
 // figures against GNU Octave too when octave-cli is installed.
 //
 // One line per case: what, size, our time, the peer's, the ratio and the
@@ -8,6 +8,7 @@
 // its target, 1 when one did not, 2 when a peer is missing or failed (Octave
 // is optional: its absence is said on every line that would compare with it).
 // Run: build/bench/bench_decompositions
+#include <algorithm>
 #include <cstdio>
 #include <cstdlib>
 #include <functional>
@@ -23,6 +24,9 @@ namespace {
 // The targets: the decompositions are LAPACK's, as NumPy's are, on the same
 // OpenBLAS; what remains is copying in and out and the engine's own checks.
 constexpr double kTarget = 1.1;
+
+// Turns each side takes, each the least of kPeerRuns runs.
+constexpr int kRounds = 2;
 
 struct TCase {
     std::string Key; // the peer's name for the case
@@ -140,17 +144,31 @@ int main()
         }
         script += "report('" + c.Key + "', best(lambda: " + c.Numpy + "))\n";
     }
-    const std::map<std::string, double> numpy = RunNumpyPeer(folder, script);
+    // Both sides twice, taking turns, and the least time of each: a change in
+    // the machine's load between one side's turn and the other's then does
+    // not decide the ratio.
+    std::map<std::string, double> numpy;
+    std::vector<double> ours(cases.size(), 1e300);
+    std::vector<bool> ok(cases.size(), true);
+    for (int round = 0; round < kRounds; ++round) {
+        for (const auto& [key, seconds] : RunNumpyPeer(folder, script))
+            numpy[key] = numpy.count(key) ? std::min(numpy[key], seconds) : seconds;
+        for (size_t k = 0; k < cases.size(); ++k) {
+            TCase& c = cases[k];
+            bool gave = true;
+            ours[k] = std::min(ours[k], BestCpuSeconds([&] { gave = c.Run(c.A, c.B) && gave; }));
+            ok[k] = ok[k] && gave;
+        }
+    }
 
     bool allPassed = true;
     PrintComparisonHeader("numpy");
-    for (TCase& c : cases) {
-        bool ok = true;
-        const double ours = BestCpuSeconds([&] { ok = c.Run(c.A, c.B) && ok; });
-        const bool pass = PrintComparison(c.What, Size(c.A), ours, PeerFigure(numpy, c.Key), kTarget);
-        if (!ok)
+    for (size_t k = 0; k < cases.size(); ++k) {
+        TCase& c = cases[k];
+        const bool pass = PrintComparison(c.What, Size(c.A), ours[k], PeerFigure(numpy, c.Key), kTarget);
+        if (!ok[k])
             std::printf("  FAILED: the engine gave no result: %s\n", c.A.ErrorText.c_str());
-        allPassed = allPassed && pass && ok;
+        allPassed = allPassed && pass && ok[k];
         c.A.HasError(true);
     }
 
