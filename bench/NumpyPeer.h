@@ -1,8 +1,8 @@
 #pragma once
 // The NumPy peer of the benchmarks, and the line that compares with it.
 //
-// The peer is Debian's /usr/bin/python3 with its numpy (and scipy): the
-// python3 first on PATH may be another Python without them. It works on one
+// The peer is Debian's /usr/bin/python3 with its numpy: the python3 first on
+// PATH may be another Python without it. It works on one
 // thread, as the engine does (OPENBLAS_NUM_THREADS, OMP_NUM_THREADS and
 // MKL_NUM_THREADS are 1 in its environment), and times itself by process CPU
 // time, time.process_time(), the least of kPeerRuns runs; our side uses
@@ -23,6 +23,7 @@
 #include <sstream>
 #include <string>
 #include <system_error>
+#include <vector>
 
 #if defined(__unix__) || defined(__APPLE__)
 #include <sys/wait.h>
@@ -52,13 +53,24 @@ def report(key, seconds):
     print(key, repr(seconds), flush=True)
 )";
 
+// The folders of the TPeerFolder objects alive, removed by PeerFailed too:
+// std::exit runs no destructors of local objects.
+inline std::vector<std::filesystem::path>& LivePeerFolders()
+{
+    static std::vector<std::filesystem::path> folders;
+    return folders;
+}
+
 [[noreturn]] inline void PeerFailed(const std::string& why)
 {
+    for (const std::filesystem::path& folder : LivePeerFolders()) {
+        std::error_code ignored;
+        std::filesystem::remove_all(folder, ignored);
+    }
     std::fflush(stdout);
     std::fprintf(stderr,
                  "\nFAILED: no NumPy peer: %s.\n"
-                 "The comparisons need %s with numpy and scipy (on Debian: apt-get install python3-numpy "
-                 "python3-scipy).\n",
+                 "The comparisons need %s with numpy (on Debian: apt-get install python3-numpy).\n",
                  why.c_str(), kPeerPython);
     std::exit(2);
 }
@@ -73,11 +85,13 @@ public:
         Path = std::filesystem::temp_directory_path() /
                ("matrices_bench_" + std::to_string(random()) + "_" + std::to_string(random()));
         std::filesystem::create_directory(Path);
+        LivePeerFolders().push_back(Path);
     }
     ~TPeerFolder()
     {
         std::error_code ignored;
         std::filesystem::remove_all(Path, ignored);
+        std::erase(LivePeerFolders(), Path);
     }
     TPeerFolder(const TPeerFolder&) = delete;
     TPeerFolder& operator=(const TPeerFolder&) = delete;
