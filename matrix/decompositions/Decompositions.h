@@ -91,13 +91,16 @@ std::unique_ptr<TMatrix> SingularValues(TMatrix& a);
 // Eigenvalues of a square matrix. A matrix symmetric to within rounding (the
 // test of CholeskyFactor) goes to the symmetric solver, on its symmetric part,
 // and its eigenvalues are real. Any other goes to the general solver: balanced
-// first (permutations and a diagonal similarity that evens out the norms of
-// rows and columns), then brought to real Schur form. An eigenvalue is real
-// when its imaginary part is exactly 0, as the solver returns it for every
-// 1 x 1 block of the Schur form. A small
-// nonzero imaginary part is kept: it belongs to a 2 x 2 block the solver could
-// not split into real eigenvalues (a rotation by a tiny angle has exactly such
-// eigenvalues cos t +- i sin t), and no threshold could tell the two apart.
+// first (permutations that isolate eigenvalues, and a diagonal similarity that
+// evens out the norms of rows and columns wherever it at least halves the
+// norm of the matrix), then brought to real Schur form. So the eigenvalues of
+// a badly scaled matrix, D M D^-1 with D diagonal, are found to rounding
+// relative to about |M| rather than |D M D^-1|. An eigenvalue is real when its
+// imaginary part is exactly 0, as the solver returns it for every 1 x 1 block
+// of the Schur form. A small nonzero imaginary part is kept: it belongs to a
+// 2 x 2 block the solver could not split into real eigenvalues (a rotation by
+// a tiny angle has exactly such eigenvalues cos t +- i sin t), and no
+// threshold could tell the two apart.
 //
 // The result is n x 1 (the eigenvalues) when all are real, else n x 2: column
 // 1 the real parts, column 2 the imaginary parts.
