@@ -1,6 +1,6 @@
 // Decompositions benchmark: each decomposition of a random matrix against
 // NumPy on the same matrix in the same run (NumpyPeer.h: /usr/bin/python3,
-// one thread each, process CPU time, the least of 2 x 7 runs), and the LU and QR
+// one thread each, process CPU time, the least of 3 x 7 runs), and the LU and QR
 // figures against GNU Octave too when octave-cli is installed.
 //
 // One line per case: what, size, our time, the peer's, the ratio and the
@@ -25,8 +25,8 @@ namespace {
 // OpenBLAS; what remains is copying in and out and the engine's own checks.
 constexpr double kTarget = 1.1;
 
-// Turns each side takes, each the least of kPeerRuns runs.
-constexpr int kRounds = 2;
+// Turns each side takes at each case, each turn the least of kPeerRuns runs.
+constexpr int kRounds = 3;
 
 struct TCase {
     std::string Key; // the peer's name for the case
@@ -128,44 +128,42 @@ int main()
     add("inv", "inverse by LU", RandomMatrix(500, 500, 515), {},
         [](TMatrix& a, const TMatrix&) { return a.Inverse(false) != nullptr; }, "np.linalg.inv(A)", "X = inv(A)");
 
-    // The peer first, on the same matrices.
+    // The peer's script for each case, on the same matrices.
     const TPeerFolder folder;
-    std::string script;
+    std::vector<std::string> scripts;
     for (const TCase& c : cases) {
         const std::filesystem::path a = folder.Path / (c.Key + "_A.bin");
         WritePeerMatrix(a, c.A);
-        script += "A = load(" + PythonPath(a) + ", " + std::to_string(c.A.Data.RowCount) + ", " +
-                  std::to_string(c.A.Data.ColCount) + ")\n";
+        std::string script = "A = load(" + PythonPath(a) + ", " + std::to_string(c.A.Data.RowCount) + ", " +
+                             std::to_string(c.A.Data.ColCount) + ")\n";
         if (c.B.Data.ColCount > 0) {
             const std::filesystem::path b = folder.Path / (c.Key + "_b.bin");
             WritePeerMatrix(b, c.B);
             script += "b = load(" + PythonPath(b) + ", " + std::to_string(c.B.Data.RowCount) + ", " +
                       std::to_string(c.B.Data.ColCount) + ")\n";
         }
-        script += "report('" + c.Key + "', best(lambda: " + c.Numpy + "))\n";
+        scripts.push_back(script + "report('" + c.Key + "', best(lambda: " + c.Numpy + "))\n");
     }
-    // Both sides twice, taking turns, and the least time of each: a change in
-    // the machine's load between one side's turn and the other's then does
-    // not decide the ratio.
-    std::map<std::string, double> numpy;
+    // Each case on both sides in turn, kRounds times, and the least time of
+    // each side: the two are measured seconds apart, so a change in the
+    // machine's load does not fall on one side only.
+    std::vector<double> numpy(cases.size(), 1e300);
     std::vector<double> ours(cases.size(), 1e300);
     std::vector<bool> ok(cases.size(), true);
-    for (int round = 0; round < kRounds; ++round) {
-        for (const auto& [key, seconds] : RunNumpyPeer(folder, script))
-            numpy[key] = numpy.count(key) ? std::min(numpy[key], seconds) : seconds;
+    for (int round = 0; round < kRounds; ++round)
         for (size_t k = 0; k < cases.size(); ++k) {
             TCase& c = cases[k];
+            numpy[k] = std::min(numpy[k], PeerFigure(RunNumpyPeer(folder, scripts[k]), c.Key));
             bool gave = true;
             ours[k] = std::min(ours[k], BestCpuSeconds([&] { gave = c.Run(c.A, c.B) && gave; }));
             ok[k] = ok[k] && gave;
         }
-    }
 
     bool allPassed = true;
     PrintComparisonHeader("numpy");
     for (size_t k = 0; k < cases.size(); ++k) {
         TCase& c = cases[k];
-        const bool pass = PrintComparison(c.What, Size(c.A), ours[k], PeerFigure(numpy, c.Key), kTarget);
+        const bool pass = PrintComparison(c.What, Size(c.A), ours[k], numpy[k], kTarget);
         if (!ok[k])
             std::printf("  FAILED: the engine gave no result: %s\n", c.A.ErrorText.c_str());
         allPassed = allPassed && pass && ok[k];
