@@ -25,15 +25,29 @@ inline double BestSeconds(const std::function<void()>& work, int runs = 1)
     return best;
 }
 
-// The same in the process's CPU time, every thread of it counted: the figure
-// that other work on a shared machine disturbs least.
-inline double BestCpuSeconds(const std::function<void()>& work, int runs = 1)
+// The CPU time of the whole process (all its threads) so far, in seconds: what
+// a comparison with a peer measures, since a busy machine stretches the wall
+// clock of both sides unevenly but leaves their CPU time alone. The peer's
+// side, Python's time.process_time(), reads the same clock.
+inline double ProcessCpuSeconds()
+{
+#if defined(__unix__) || defined(__APPLE__)
+    timespec now{};
+    clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &now);
+    return double(now.tv_sec) + 1e-9 * double(now.tv_nsec);
+#else
+    return double(std::clock()) / CLOCKS_PER_SEC;
+#endif
+}
+
+// The least CPU time of `runs` runs (at least 7 for a comparison with a peer).
+inline double BestCpuSeconds(const std::function<void()>& work, int runs = 7)
 {
     double best = 1e300;
     for (int k = 0; k < runs; ++k) {
-        const std::clock_t start = std::clock();
+        const double start = ProcessCpuSeconds();
         work();
-        best = std::min(best, double(std::clock() - start) / CLOCKS_PER_SEC);
+        best = std::min(best, ProcessCpuSeconds() - start);
     }
     return best;
 }

@@ -1,5 +1,8 @@
 // Engine benchmark: prints one line per case (what, size, time, ratio against
-// a reference measured in the same run). Run: build/bench/bench_engine
+// a reference measured in the same run), and for the product a comparison
+// with numpy (NumpyPeer.h), PASS or FAIL against its target. Exit status: 0,
+// 1 when the product missed its target, 2 when the peer is missing or failed.
+// Run: build/bench/bench_engine
 #include <algorithm>
 #include <chrono>
 #include <cstdio>
@@ -12,10 +15,12 @@
 #include <random>
 #include <string>
 #include <thread>
+#include <utility>
 #include <vector>
 
 #include "BenchSupport.h"
 #include "Matrix.h"
+#include "NumpyPeer.h"
 #include "PrecisionCheck.h"
 #include "ProductKernel.h"
 
@@ -76,39 +81,29 @@ std::vector<T*> ColumnPointers(Columns& m)
     return p;
 }
 
-// numpy's a @ b for n x n random matrices on one thread, best of five, when
-// python3 with numpy is there; nothing otherwise.
-std::map<int, double> NumpyProductSeconds(const std::vector<int>& sizes)
+// numpy's a @ b on the same n x n matrices, on one thread (NumpyPeer.h); the
+// benchmark ends with a message when the peer is missing.
+std::map<int, double> NumpyProductSeconds(const std::vector<std::pair<TMatrix, TMatrix>>& operands)
 {
-    std::string list;
-    for (int n : sizes)
-        list += std::to_string(n) + ",";
-    const std::string script =
-        "import os;os.environ.update(OPENBLAS_NUM_THREADS='1',OMP_NUM_THREADS='1',MKL_NUM_THREADS='1');"
-        "import numpy as np,timeit;"
-        "[print(n,min(timeit.repeat(lambda a=np.random.rand(n,n),b=np.random.rand(n,n):a@b,number=1,repeat=5)))"
-        " for n in (" + list + ")]";
-#ifdef _WIN32
-    const std::string command = "python3 -c \"" + script + "\" 2>NUL";
-    FILE* pipe = _popen(command.c_str(), "r");
-#else
-    const std::string command = "python3 -c \"" + script + "\" 2>/dev/null";
-    FILE* pipe = popen(command.c_str(), "r");
-#endif
+    const TPeerFolder folder;
+    std::string script;
+    for (const auto& [a, b] : operands) {
+        const std::string n = std::to_string(a.Data.ColCount);
+        WritePeerMatrix(folder.Path / (n + "_a.bin"), a);
+        WritePeerMatrix(folder.Path / (n + "_b.bin"), b);
+        script += "a = load(" + PythonPath(folder.Path / (n + "_a.bin")) + ", " + n + ", " + n + ")\n" +
+                  "b = load(" + PythonPath(folder.Path / (n + "_b.bin")) + ", " + n + ", " + n + ")\n" +
+                  "report('" + n + "', best(lambda: a @ b))\n";
+    }
+    const std::map<std::string, double> figures = RunNumpyPeer(folder, script);
     std::map<int, double> seconds;
-    if (!pipe)
-        return seconds;
-    int n = 0;
-    double s = 0;
-    while (std::fscanf(pipe, "%d %lf", &n, &s) == 2)
-        seconds[n] = s;
-#ifdef _WIN32
-    _pclose(pipe);
-#else
-    pclose(pipe);
-#endif
+    for (const auto& [a, b] : operands)
+        seconds[a.Data.ColCount] = PeerFigure(figures, std::to_string(a.Data.ColCount));
     return seconds;
 }
+
+// The product's target against numpy's on one thread.
+constexpr double kProductTarget = 1.1;
 
 void Line(const char* what, const std::string& size, double seconds, const std::string& ratio)
 {
@@ -202,15 +197,20 @@ int main()
         Line("Inverse (memoised expansion)", Size(n), inverse, text);
     }
 
+    bool productPassed = true;
     {
         // The product against its old loop and against numpy (OpenBLAS or
-        // whatever BLAS it has, on one thread), measured in the same run.
+        // whatever BLAS it has), measured in the same run. Against numpy on one
+        // thread each, by process CPU time; the threaded figure is wall-clock
+        // time (CPU time would add the threads' times up), with no peer.
         const std::vector<int> sizes = {500, 1000};
-        const std::map<int, double> numpy = NumpyProductSeconds(sizes);
+        std::vector<std::pair<TMatrix, TMatrix>> operands;
+        for (int n : sizes)
+            operands.emplace_back(RandomMatrix(n, n, 1), RandomMatrix(n, n, 2));
+        const std::map<int, double> numpy = NumpyProductSeconds(operands);
         const unsigned cores = std::max(1u, std::thread::hardware_concurrency());
-        for (int n : sizes) {
-            const TMatrix a = RandomMatrix(n, n, 1);
-            const TMatrix b = RandomMatrix(n, n, 2);
+        for (const auto& [a, b] : operands) {
+            const int n = a.Data.ColCount;
             TColumns old;
             const double oldSeconds = BestSeconds([&] { old = OldProduct(a.Data.Items, b.Data.Items); }, 2);
             for (unsigned threads : {1u, cores}) {
@@ -218,18 +218,20 @@ int main()
                 const auto left = ColumnPointers<const double>(a.Data.Items);
                 const auto right = ColumnPointers<const double>(b.Data.Items);
                 const auto target = ColumnPointers<double>(c);
-                const double seconds = BestSeconds([&] {
+                const auto multiply = [&] {
                     MultiplyColumns(left.data(), right.data(), target.data(), size_t(n), size_t(n), size_t(n),
                                     TProductSettings{int(threads), TProductUnit::Widest});
-                }, 5);
+                };
+                const double seconds = threads == 1 ? BestCpuSeconds(multiply) : BestSeconds(multiply, 5);
                 char text[192];
-                int used = std::snprintf(text, sizeof text, "old loop %.4f s, %.1fx faster, same bits: %s", oldSeconds,
-                                         oldSeconds / seconds, SameBits(c, old) ? "yes" : "NO");
-                if (numpy.count(n))
-                    std::snprintf(text + used, sizeof text - size_t(used), "; numpy 1 thread %.4f s, %.2fx its time",
-                                  numpy.at(n), seconds / numpy.at(n));
+                std::snprintf(text, sizeof text, "%s; old loop %.4f s, %.1fx faster, same bits: %s",
+                              threads == 1 ? "CPU time" : "wall clock", oldSeconds, oldSeconds / seconds,
+                              SameBits(c, old) ? "yes" : "NO");
                 const std::string what = threads == 1 ? "Product, 1 thread" : "Product, " + std::to_string(threads) + " threads";
                 Line(what.c_str(), Size(n), seconds, text);
+                if (threads == 1)
+                    productPassed = PrintComparison("Product, 1 thread, vs numpy", Size(n), seconds, numpy.at(n),
+                                                    kProductTarget) && productPassed;
             }
         }
     }
@@ -261,5 +263,5 @@ int main()
         Line("LoadFromText", Size(1000), import, text);
         std::filesystem::remove(path);
     }
-    return 0;
+    return productPassed ? 0 : 1;
 }

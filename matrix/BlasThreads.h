@@ -1,6 +1,6 @@
 #pragma once
 // OpenBLAS works on one thread, for every caller in the engine (the LU of the
-// determinant family, Eigen's decompositions). Its answers then do not depend
+// determinant family, the LAPACK decompositions). Its answers then do not depend
 // on the number of cores or on which command ran first (a sum shared among
 // threads is added in another order), and on a busy machine its threads
 // mostly wait for each other: Octave's Q R of a 1000 x 1000 matrix took 1.4

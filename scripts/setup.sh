@@ -11,15 +11,15 @@ BUILD_DIR="$ROOT/build"
 SANITIZE_DIR="$BUILD_DIR/sanitize"
 
 # Debian packages the build and the tests need, with a file that proves each one is there.
-# FLINT, GMP and MPFR give the exact answers; Eigen gives the floating-point decompositions,
-# with OpenBLAS (called through LAPACKE) doing its products and factorisations fast; clang
+# FLINT, GMP and MPFR give the exact answers; LAPACK (OpenBLAS's, called through LAPACKE) gives
+# the floating-point decompositions, and OpenBLAS the large products and factorisations; clang
 # with its runtime builds the file-reader fuzzer; the desktop-file, XML and MIME tools check
 # the installed files; Qt's SVG plugins draw the program's icon; Qt's translations put its
 # own buttons and file dialogs into Russian; pdftotext reads back the PDF of a
 # step-by-step solution; the benchmarks compare with NumPy, and the tests check
 # against SciPy's and SymPy's answers, all in the system's /usr/bin/python3.
 REQUIRED_PACKAGES=(cmake g++ qt6-base-dev xvfb xauth libflint-dev libmpfr-dev libgmp-dev
-                   libeigen3-dev libopenblas-dev liblapacke-dev
+                   libopenblas-dev liblapacke-dev
                    clang-14 libclang-rt-14-dev desktop-file-utils libxml2-utils shared-mime-info libqt6svg6
                    qt6-translations-l10n poppler-utils python3-numpy python3-scipy python3-sympy)
 declare -A PROOF=(
@@ -31,7 +31,6 @@ declare -A PROOF=(
   [libflint-dev]=/usr/include/flint/fmpz_mat.h
   [libmpfr-dev]=/usr/include/mpfr.h
   [libgmp-dev]=/usr/include/x86_64-linux-gnu/gmp.h
-  [libeigen3-dev]=/usr/include/eigen3/Eigen/Dense
   [libopenblas-dev]=/usr/lib/x86_64-linux-gnu/libopenblas.so
   [liblapacke-dev]=/usr/include/lapacke.h
   [clang-14]=/usr/bin/clang++-14

@@ -294,6 +294,18 @@ TMatrix Rotation(double theta)
     return ByRows({{std::cos(theta), -std::sin(theta)}, {std::sin(theta), std::cos(theta)}});
 }
 
+// D M D^-1 for the diagonal D = diag(2^e[0], 2^e[1], ...): exactly similar to
+// M (powers of two scale without rounding), but badly scaled when the
+// exponents are far apart.
+TMatrix ScaledSimilar(const TMatrix& m, const std::vector<int>& exponents)
+{
+    TMatrix a = m;
+    for (int c = 0; c < Cols(m); ++c)
+        for (int r = 0; r < Rows(m); ++r)
+            a.Data.Items[size_t(c)][size_t(r)] = std::ldexp(At(m, c, r), exponents[size_t(r)] - exponents[size_t(c)]);
+    return a;
+}
+
 // Eigenvalues of a symmetric tridiagonal matrix with off-diagonal elements all
 // equal to `off`, by bisection on the Sturm count in 256-bit arithmetic. The
 // count of negative pivots of T - xI (its LDL^T factorisation) is the number of
@@ -425,6 +437,10 @@ private slots:
     void frankMatrix_data();
     void frankMatrix();
     void wilkinsonCloseEigenvalues();
+    void badlyScaledEigenvalues_data();
+    void badlyScaledEigenvalues();
+    void leastSquaresKnownAnswers_data();
+    void leastSquaresKnownAnswers();
     void norms_data();
     void norms();
     void overflowIsARunError();
@@ -453,6 +469,15 @@ void TestDecompositions::factorisations_data()
     QTest::newRow("tall 80x50 (blocked paths)") << Random(80, 50, 6);
     QTest::newRow("large elements 1e100") << Random(5, 5, 7, 1e100);
     QTest::newRow("small elements 1e-100") << Random(4, 6, 8, 1e-100);
+    // The edges of the LAPACK paths: a zero column (SVD, least squares), a
+    // rank below both sizes (least squares decides it), a badly scaled and a
+    // defective matrix (the general eigensolver and its balancing).
+    TMatrix zeroColumn = Random(5, 4, 9);
+    zeroColumn.Data.Items[2].assign(5, 0.0);
+    QTest::newRow("a zero column 5x4") << zeroColumn;
+    QTest::newRow("rank 2, 7x5") << Product(Random(7, 2, 10), Random(2, 5, 11));
+    QTest::newRow("badly scaled 3x3") << ScaledSimilar(ByRows({{2, 1, 0}, {1, 3, 1}, {0, 1, 4}}), {0, 20, 40});
+    QTest::newRow("defective 3x3, companion of (x - 2)^3") << ByRows({{0, 1, 0}, {0, 0, 1}, {8, -12, 6}});
 }
 
 void TestDecompositions::factorisations()
@@ -736,6 +761,88 @@ void TestDecompositions::wilkinsonCloseEigenvalues()
     QVERIFY(lambda[20] > lambda[19]);
 }
 
+void TestDecompositions::badlyScaledEigenvalues_data()
+{
+    QTest::addColumn<TMatrix>("m");
+    QTest::addColumn<QVector<int>>("exponents");
+    QTest::addColumn<QVector<double>>("re"); // M's eigenvalues in the promised order
+    QTest::addColumn<QVector<double>>("im"); // empty: all real
+    // [[2, 1, 0], [1, 3, 1], [0, 1, 4]]: det(M - x I) = -(x - 3)(x^2 - 6x + 6),
+    // so its eigenvalues are 3 - sqrt 3, 3 and 3 + sqrt 3 (worked by hand).
+    const TMatrix m = ByRows({{2, 1, 0}, {1, 3, 1}, {0, 1, 4}});
+    const QVector<double> real{3 - std::sqrt(3.0), 3, 3 + std::sqrt(3.0)};
+    QTest::newRow("scaled by 2^0, 2^20, 2^40") << m << QVector<int>{0, 20, 40} << real << QVector<double>{};
+    QTest::newRow("scaled by 2^30, 2^-30, 2^0") << m << QVector<int>{30, -30, 0} << real << QVector<double>{};
+    // The cyclic permutation: the cube roots of 1, -1/2 -+ i sqrt(3)/2 and 1.
+    const double h = std::sqrt(3.0) / 2;
+    QTest::newRow("cyclic permutation, scaled by 2^0, 2^40, 2^20")
+        << ByRows({{0, 0, 1}, {1, 0, 0}, {0, 1, 0}}) << QVector<int>{0, 40, 20} << QVector<double>{-0.5, -0.5, 1}
+        << QVector<double>{-h, h, 0};
+}
+
+void TestDecompositions::badlyScaledEigenvalues()
+{
+    // D M D^-1 has M's eigenvalues, but a norm far above M's. Balanced first, the
+    // solver finds them to rounding relative to |M|, not to |D M D^-1| (without
+    // the balancing these come out wrong from the fifth digit on, or real where
+    // they are complex).
+    QFETCH(TMatrix, m);
+    QFETCH(QVector<int>, exponents);
+    QFETCH(QVector<double>, re);
+    QFETCH(QVector<double>, im);
+    TMatrix a = ScaledSimilar(m, std::vector<int>(exponents.begin(), exponents.end()));
+    QVERIFY(Frobenius(a) > 1e5 * Frobenius(m));
+    const std::unique_ptr<TMatrix> values = Eigenvalues(a);
+    QVERIFY(values);
+    QCOMPARE(Rows(*values), int(re.size()));
+    QCOMPARE(Cols(*values), im.isEmpty() ? 1 : 2);
+    const double tolerance = Bound(m);
+    for (int k = 0; k < re.size(); ++k) {
+        const TComplex expected(re[k], im.isEmpty() ? 0.0 : im[k]);
+        QVERIFY2(std::abs(Eigenvalue(*values, k) - expected) <= tolerance,
+                 qPrintable(QStringLiteral("%1: %2").arg(k).arg(std::abs(Eigenvalue(*values, k) - expected))));
+    }
+    // The vectors too: A v = lambda v, each to rounding.
+    const std::optional<TEigenDecomposition> eigen = EigenDecomposition(a);
+    QVERIFY(eigen);
+    const auto vectors = ComplexEigenvectors(eigen->Values, eigen->Vectors);
+    QCOMPARE(int(vectors.size()), Rows(m));
+    QVERIFY(EigenResidual(a, eigen->Values, vectors) <= Bound(a));
+}
+
+void TestDecompositions::leastSquaresKnownAnswers_data()
+{
+    QTest::addColumn<TMatrix>("a");
+    QTest::addColumn<TMatrix>("b");
+    QTest::addColumn<TMatrix>("x");
+    // Worked by hand. [[1, 1], [1, 1]] x is (x1 + x2)(1, 1): the nearest to
+    // (2, 0) has x1 + x2 = 1, and the least such x is (1/2, 1/2).
+    QTest::newRow("rank 1, 2x2") << ByRows({{1, 1}, {1, 1}}) << ByRows({{2}, {0}}) << ByRows({{0.5}, {0.5}});
+    // A zero column: x1 = (3, 4) . (5, 0) / 25 = 3/5, and x2, free, is 0.
+    QTest::newRow("a zero column") << ByRows({{3, 0}, {4, 0}}) << ByRows({{5}, {0}}) << ByRows({{0.6}, {0}});
+    // Wide: every x with x1 + 2 x2 = 5 fits exactly; the least is (1, 2).
+    QTest::newRow("wide 1x2") << ByRows({{1, 2}}) << ByRows({{5}}) << ByRows({{1}, {2}});
+    // Two right sides; column 3 = column 1 + column 2, so (1, 1, -1) spans the
+    // kernel. b1 = A (1, 1, 2) = (3, 3, 6, 0) lies in the range: the answer is
+    // (1, 1, 2) less its part along (1, 1, -1), which is 0, so (1, 1, 2) itself.
+    // b2 = (0, 0, 0, 1) is orthogonal to the range (row 4 of A is 0): x = 0.
+    QTest::newRow("rank 2, 4x3, two right sides")
+        << ByRows({{1, 0, 1}, {0, 1, 1}, {1, 1, 2}, {0, 0, 0}}) << ByRows({{3, 0}, {3, 0}, {6, 0}, {0, 1}})
+        << ByRows({{1, 0}, {1, 0}, {2, 0}});
+}
+
+void TestDecompositions::leastSquaresKnownAnswers()
+{
+    QFETCH(TMatrix, a);
+    QFETCH(TMatrix, b);
+    QFETCH(TMatrix, x);
+    const std::unique_ptr<TMatrix> answer = LeastSquares(a, b);
+    QVERIFY(answer);
+    QVERIFY(!a.HasError(false));
+    QVERIFY2(Distance(*answer, x) <= 16 * kEps * (1.0 + Frobenius(x)),
+             qPrintable(QString::number(Distance(*answer, x))));
+}
+
 void TestDecompositions::norms_data()
 {
     QTest::addColumn<TMatrix>("a");
@@ -759,6 +866,8 @@ void TestDecompositions::norms_data()
     QTest::newRow("1x1") << ByRows({{-3}}) << 3.0 << 3.0 << 3.0 << 3.0 << 1.0;
     QTest::newRow("singular diagonal") << ByRows({{2, 0}, {0, 0}}) << 2.0 << 2.0 << 2.0 << 2.0 << kInf;
     QTest::newRow("zero") << Zero(2, 3) << 0.0 << 0.0 << 0.0 << 0.0 << kInf;
+    // A zero column: singular values 5 and exactly 0.
+    QTest::newRow("a zero column") << ByRows({{3, 0}, {4, 0}}) << 7.0 << 5.0 << 4.0 << 5.0 << kInf;
 }
 
 void TestDecompositions::norms()

@@ -1,19 +1,36 @@
-// Floating-point decompositions with Eigen. This is the only file that sees
-// Eigen types: elements are copied into Eigen's column-major matrices and the
-// results copied back into fresh TMatrix objects.
+// Floating-point decompositions through LAPACK: LAPACKE on the OpenBLAS the
+// engine links, the routines NumPy calls for the same work, on one thread
+// (BlasThreads.h). Elements are copied into a column-major array, the routine
+// works on it in place, and the results are copied back into fresh TMatrix
+// objects.
 //
-// Eigen hands its matrix products to BLAS and its LU, Cholesky, QR, symmetric
-// eigensolver and real Schur form to LAPACK, both OpenBLAS: Eigen's own kernels
-// are compiled for generic x86-64 (SSE2), while OpenBLAS picks AVX2 or AVX-512
-// kernels at run time, and LAPACK's Schur form (with aggressive early deflation)
-// beats Eigen's unblocked Francis iteration by far. Measured with bench_decompositions
-// against GNU Octave on the same matrices, Eigen alone took 3.4 times Octave's
-// time for the general eigenvalues and 3 times for Q R; with OpenBLAS under it,
-// and Q formed by LAPACK's dorgqr (through the LAPACKE interface Eigen
-// declares), 1.3 and 1.4 times. STRICT keeps Eigen's Jacobi SVD for small
-// matrices instead of LAPACK's less robust gesvd.
-#define EIGEN_USE_BLAS
-#define EIGEN_USE_LAPACKE_STRICT
+//   LU                                            dgetrf
+//   QR                                            dgeqrf, then dorgqr forms Q
+//   Cholesky                                      dpotrf
+//   SVD, singular values, 2-norm, condition
+//   number, pseudo-inverse                        dgesdd (divide and conquer)
+//   eigenproblem of a symmetric matrix            dsyevd (divide and conquer)
+//   eigenproblem of any other matrix              dgeevx (balancing, then the
+//                                                 real Schur form; dgeev but
+//                                                 for the choice of balancing)
+//   least squares                                 dgelsd (through the SVD)
+//
+// Eigen keeps no function here. LU, Cholesky, QR and the symmetric and Schur
+// steps already ran on these LAPACK routines under it (its LAPACKE bindings),
+// so it only added copies. Its own SVD (BDCSVD, compiled for generic x86-64)
+// took 1.7 times NumPy's time for the SVD of 500 x 500 and 3 times for the
+// singular values, and its symmetric solver (dsyev beneath) 1.4 times. Its
+// complete orthogonal decomposition solved least squares in 0.42 of NumPy's
+// time, where dgelsd takes NumPy's own; but it decided the rank by the
+// pivots of a QR with column pivoting, which can miss a rank deficiency that
+// the singular values show, while dgelsd decides it by the singular values,
+// as the pseudo-inverse does, so the two agree.
+//
+// Every argument is checked before LAPACKE sees it: an infinite or NaN element
+// is refused with its message (LAPACKE would answer a NaN with an argument
+// error of its own), shapes without elements get their answers here (LAPACK
+// refuses a leading dimension of 0), and LAPACK's info codes become the
+// engine's messages and run-time errors (CheckCall and each caller).
 
 #include "Decompositions.h"
 
@@ -23,12 +40,14 @@
 #include <cstddef>
 #include <cstdint>
 #include <limits>
-#include <mutex>
+#include <memory>
 #include <new>
+#include <numeric>
 #include <utility>
 #include <vector>
 
-#include <Eigen/Dense>
+#include <cblas.h>
+#include <lapacke.h>
 
 #include "BlasThreads.h"
 #include "Checked.h"
@@ -39,9 +58,6 @@
 
 namespace {
 
-using Eigen::Index;
-using Eigen::MatrixXd;
-using Eigen::VectorXd;
 using TComplex = std::complex<double>;
 
 const char* const kNotFinite = "Среди элементов матрицы есть бесконечность или не-число!";
@@ -59,12 +75,11 @@ const char* const kNoElements = "Матрица не содержит элеме
 // The same words as the exact solution of A * X = B, for the same fault.
 const char* const kSolveRowCount = "Число строк правой части не совпадает с числом строк матрицы системы!";
 
-// Every computation with Eigen runs through here.
+// Every computation with LAPACK runs through here.
 // - OpenBLAS works on one thread (BlasThreads.h).
-// - Eigen reports a failed allocation with std::bad_alloc; the engine's form of
-//   it is the run-time error.
+// - A failed allocation of a working array is the engine's run-time error.
 template <class Work>
-auto RunEigen(Work work) -> decltype(work())
+auto RunLapack(Work work) -> decltype(work())
 {
     UseOneBlasThread();
     try {
@@ -74,9 +89,56 @@ auto RunEigen(Work work) -> decltype(work())
     }
 }
 
-// LAPACK and parts of Eigen refuse shapes without elements (a leading dimension
-// of 0 is an illegal argument to LAPACK), so these get their obvious answers
-// before any decomposition is made.
+// LAPACKE's own failures: no memory for its work arrays, or an argument out of
+// range, which the callers never pass (so a fault of ours, and no result beats
+// a wrong one). A positive info is the routine's answer, left to the caller.
+lapack_int CheckCall(lapack_int info)
+{
+    if (info == LAPACK_WORK_MEMORY_ERROR || info == LAPACK_TRANSPOSE_MEMORY_ERROR)
+        throw EOutOfMemory();
+    if (info < 0)
+        throw EInvalidOp();
+    return info;
+}
+
+// A column-major array as LAPACK takes it: element (r, c) at r + c * Rows.
+// Its elements start unset, sparing a pass over the memory: every caller
+// writes them all before they are read (ToDense, or LAPACK's outputs). No
+// working array may be larger than a matrix may (Matrix.h): beyond that the
+// result could not be kept anyway, and the allocation is refused first.
+class TDense {
+public:
+    TDense(lapack_int rows, lapack_int cols) : Rows(rows), Cols(cols)
+    {
+        if (int64_t(rows) * int64_t(cols) > kMaxMatrixBytes / int64_t(sizeof(double)))
+            throw EOutOfMemory();
+        items_ = std::make_unique_for_overwrite<double[]>(Count());
+    }
+    TDense(const TDense& other) : TDense(other.Rows, other.Cols)
+    {
+        std::copy(other.begin(), other.end(), items_.get());
+    }
+    TDense& operator=(const TDense&) = delete;
+    TDense(TDense&&) = default;
+    TDense& operator=(TDense&&) = default;
+
+    size_t Count() const { return size_t(Rows) * size_t(Cols); }
+    double* Data() { return items_.get(); }
+    const double* begin() const { return items_.get(); }
+    const double* end() const { return items_.get() + Count(); }
+    double& operator()(lapack_int r, lapack_int c) { return items_[size_t(r) + size_t(c) * size_t(Rows)]; }
+    double operator()(lapack_int r, lapack_int c) const { return items_[size_t(r) + size_t(c) * size_t(Rows)]; }
+    lapack_int Lead() const { return std::max<lapack_int>(1, Rows); } // LAPACK's leading dimension
+
+    lapack_int Rows = 0;
+    lapack_int Cols = 0;
+
+private:
+    std::unique_ptr<double[]> items_;
+};
+
+// LAPACK refuses shapes without elements (a leading dimension of 0 is an
+// illegal argument), so these get their obvious answers before any call.
 bool NoElements(const TMatrix& m) { return m.Data.ColCount == 0 || m.Data.RowCount == 0; }
 
 bool AllFinite(const TMatrix& m)
@@ -106,123 +168,194 @@ bool AcceptsSquare(TMatrix& a, const char* notSquare)
     return AcceptsElements(a);
 }
 
-void CopyToEigen(const TMatrix& m, Eigen::Ref<MatrixXd> target)
+// The elements of `m` in the top left corner of a rows x cols array (at
+// least m's size), zeros in the rest.
+TDense ToDense(const TMatrix& m, lapack_int rows, lapack_int cols)
 {
-    for (Index c = 0; c < target.cols(); ++c)
-        target.col(c) = Eigen::Map<const VectorXd>(m.Data.Items[size_t(c)].data(), target.rows());
+    TDense d(rows, cols);
+    for (lapack_int c = 0; c < cols; ++c) {
+        double* column = &d(0, c);
+        lapack_int filled = 0;
+        if (c < m.Data.ColCount) {
+            const std::vector<double>& source = m.Data.Items[size_t(c)];
+            std::copy(source.begin(), source.end(), column);
+            filled = lapack_int(source.size());
+        }
+        std::fill(column + filled, column + rows, 0.0);
+    }
+    return d;
 }
 
-MatrixXd ToEigen(const TMatrix& m)
-{
-    MatrixXd e(m.Data.RowCount, m.Data.ColCount);
-    CopyToEigen(m, e);
-    return e;
-}
+TDense ToDense(const TMatrix& m) { return ToDense(m, m.Data.RowCount, m.Data.ColCount); }
 
 // Which elements of a compact factorisation a factor takes; the others are 0
 // (and 1 on the diagonal of a unit triangle).
 enum class TPart { Whole, Upper, Lower, UnitLower };
 
-// A fresh matrix holding (part of) `e`; an element beyond the range of double,
-// made from finite elements, is the overflow error. Copying by parts spares
-// the evaluation of a triangular view, element by element, into a matrix of
-// its own first.
-TMatrix FromEigen(const Eigen::Ref<const MatrixXd>& e, TPart part = TPart::Whole)
+// A fresh matrix of the top left rows x cols corner of `d` (or part of it); an
+// element beyond the range of double, made from finite elements, is the
+// overflow error.
+TMatrix FromDense(const TDense& d, lapack_int rows, lapack_int cols, TPart part = TPart::Whole)
 {
     TMatrix m;
-    m.Init(int32_t(e.cols()), int32_t(e.rows()), 0);
-    for (Index c = 0; c < e.cols(); ++c) {
+    m.Init(cols, rows, 0);
+    for (lapack_int c = 0; c < cols; ++c) {
         double* column = m.Data.Items[size_t(c)].data();
-        Index from = 0;
-        Index to = e.rows(); // rows [from, to) are copied
+        lapack_int from = 0;
+        lapack_int to = rows; // rows [from, to) are copied
         switch (part) {
         case TPart::Whole:
             break;
         case TPart::Upper:
-            to = std::min(c + 1, e.rows());
+            to = std::min(c + 1, rows);
             break;
         case TPart::Lower:
-            from = std::min(c, e.rows());
+            from = std::min(c, rows);
             break;
         case TPart::UnitLower:
-            from = std::min(c + 1, e.rows());
-            if (c < e.rows())
+            from = std::min(c + 1, rows);
+            if (c < rows)
                 column[c] = 1.0;
             break;
         }
-        const auto source = e.col(c).segment(from, to - from);
-        if (!source.allFinite())
-            throw EOverflow();
-        Eigen::Map<VectorXd>(column + from, to - from) = source;
+        for (lapack_int r = from; r < to; ++r)
+            column[r] = CheckedFinite(d(r, c));
     }
     return m;
 }
 
-std::unique_ptr<TMatrix> NewFromEigen(const MatrixXd& e) { return std::make_unique<TMatrix>(FromEigen(e)); }
+TMatrix FromDense(const TDense& d, TPart part = TPart::Whole) { return FromDense(d, d.Rows, d.Cols, part); }
 
-double LargestModulus(const TMatrix& a)
+// A fresh matrix of the transpose of `d` (the V of the SVD from LAPACK's V^T).
+TMatrix TransposedFromDense(const TDense& d)
+{
+    TMatrix m;
+    m.Init(d.Rows, d.Cols, 0);
+    for (lapack_int c = 0; c < d.Rows; ++c)
+        for (lapack_int r = 0; r < d.Cols; ++r)
+            m.Data.Items[size_t(c)][size_t(r)] = CheckedFinite(d(c, r));
+    return m;
+}
+
+// Fresh matrices of zeros and the identity, for the shapes without elements.
+TMatrix Zero(int32_t rows, int32_t cols)
+{
+    TMatrix m;
+    m.Init(cols, rows, 0);
+    return m;
+}
+
+std::unique_ptr<TMatrix> NewZero(int32_t rows, int32_t cols) { return std::make_unique<TMatrix>(Zero(rows, cols)); }
+
+TMatrix Identity(int32_t n)
+{
+    TMatrix m;
+    m.Init(n, n, 0);
+    m.MakeIdentity();
+    return m;
+}
+
+// x * 2^-exponent, rounded exactly as std::ldexp(x, -exponent) rounds it (a
+// product with a power of two is correctly rounded too) but by one
+// multiplication instead of a call per element. A power beyond the range of
+// double (a matrix of subnormal elements only) goes through ldexp.
+class TPowerOfTwoScale {
+public:
+    // The power of two of `largest`, so that every scaled element is below 1.
+    explicit TPowerOfTwoScale(double largest)
+    {
+        std::frexp(largest, &exponent_);
+        factor_ = std::ldexp(1.0, -exponent_);
+    }
+    double operator()(double x) const { return std::isfinite(factor_) ? x * factor_ : std::ldexp(x, -exponent_); }
+    int Exponent() const { return exponent_; }
+
+private:
+    int exponent_ = 0;
+    double factor_ = 1.0;
+};
+
+// The square root of the sum of squares of the values `forEach` visits, taken
+// in units of a power of two near the largest modulus (which is exact), so
+// that neither huge nor tiny values overflow or vanish when squared.
+template <class ForEach>
+double ScaledLength(ForEach forEach)
 {
     double largest = 0.0;
-    for (const auto& column : a.Data.Items)
-        for (double v : column)
-            largest = std::max(largest, std::fabs(v));
-    return largest;
+    forEach([&](double v) { largest = std::max(largest, std::fabs(v)); });
+    if (largest == 0.0)
+        return 0.0;
+    const TPowerOfTwoScale scale(largest);
+    double sum = 0.0;
+    forEach([&](double v) {
+        const double scaled = scale(v);
+        sum = sum + scaled * scaled;
+    });
+    return std::ldexp(std::sqrt(sum), scale.Exponent());
+}
+
+double Frobenius(const TDense& d)
+{
+    return ScaledLength([&](auto visit) {
+        for (const double v : d)
+            visit(v);
+    });
 }
 
 // Symmetric but for rounding: |A - A^T| <= n * eps * |A| in the Frobenius norm.
 // Both sums of squares are taken in units of a power of two near the largest
-// element (exact), so that neither huge nor tiny elements overflow or vanish.
-bool NearlySymmetric(const TMatrix& a)
+// element, as in ScaledLength.
+bool NearlySymmetric(const TDense& a)
 {
-    const auto& items = a.Data.Items;
-    const size_t n = items.size();
-    const double largest = LargestModulus(a);
+    const lapack_int n = a.Rows;
+    double largest = 0.0;
+    for (const double v : a)
+        largest = std::max(largest, std::fabs(v));
     if (largest == 0.0)
         return true;
-    int exponent = 0;
-    std::frexp(largest, &exponent);
+    const TPowerOfTwoScale scale(largest);
     double norm = 0.0;
     double skew = 0.0;
-    for (size_t c = 0; c < n; ++c)
-        for (size_t r = 0; r < n; ++r) {
-            const double element = std::ldexp(items[c][r], -exponent);
-            const double difference = std::ldexp(items[c][r] - items[r][c], -exponent);
+    for (lapack_int c = 0; c < n; ++c)
+        for (lapack_int r = 0; r < n; ++r) {
+            const double element = scale(a(r, c));
+            const double difference = scale(a(r, c) - a(c, r));
             norm = norm + element * element;
             skew = skew + difference * difference;
         }
     return std::sqrt(skew) <= double(n) * std::numeric_limits<double>::epsilon() * std::sqrt(norm);
 }
 
-// (A + A^T) / 2, the symmetric matrix nearest A. Equal mirror elements stay as
-// they are, so an exactly symmetric A is used unchanged.
-MatrixXd SymmetricPart(const TMatrix& a)
+// Replaces `a` by (A + A^T) / 2, the symmetric matrix nearest it. Equal mirror
+// elements stay as they are, so an exactly symmetric A is used unchanged.
+void MakeSymmetric(TDense& a)
 {
-    MatrixXd e = ToEigen(a);
-    const Index n = e.rows();
-    for (Index c = 0; c < n; ++c)
-        for (Index r = c + 1; r < n; ++r) {
-            const double x = e(r, c);
-            const double y = e(c, r);
+    const lapack_int n = a.Rows;
+    for (lapack_int c = 0; c < n; ++c)
+        for (lapack_int r = c + 1; r < n; ++r) {
+            const double x = a(r, c);
+            const double y = a(c, r);
             const double mean = x == y ? x : x + 0.5 * (y - x);
-            e(r, c) = mean;
-            e(c, r) = mean;
+            a(r, c) = mean;
+            a(c, r) = mean;
         }
-    return e;
 }
 
 // Singular values, descending; false with the message when the iteration failed.
-bool SingularValuesOf(TMatrix& a, VectorXd& values)
+bool SingularValuesOf(TMatrix& a, std::vector<double>& values)
 {
-    if (NoElements(a)) {
-        values.resize(0);
+    values.clear();
+    if (NoElements(a))
         return true;
-    }
-    const Eigen::BDCSVD<MatrixXd> svd(ToEigen(a));
-    if (svd.info() != Eigen::Success) {
+    TDense work = ToDense(a);
+    values.assign(size_t(std::min(work.Rows, work.Cols)), 0.0);
+    double noU = 0.0; // not referenced without vectors, but LAPACK wants a leading dimension >= 1
+    double noVt = 0.0;
+    if (CheckCall(LAPACKE_dgesdd(LAPACK_COL_MAJOR, 'N', work.Rows, work.Cols, work.Data(), work.Lead(), values.data(),
+                                 &noU, 1, &noVt, 1)) > 0) {
         a.ErrorText = kSvdNoConvergence;
         return false;
     }
-    values = svd.singularValues();
     return true;
 }
 
@@ -231,8 +364,8 @@ bool SingularValuesOf(TMatrix& a, VectorXd& values)
 // A real eigenvalue, or the member a + ib (b > 0) standing for a conjugate pair.
 struct TEigenEntry {
     double Re = 0.0;
-    double Im = 0.0; // 0 for a real eigenvalue, > 0 for a pair
-    Index Source = 0; // its index in the solver's answer
+    double Im = 0.0;        // 0 for a real eigenvalue, > 0 for a pair
+    lapack_int Source = 0; // its index in the solver's answer
 };
 
 // Sorted as Decompositions.h says; stable, so exact ties keep the solver's order.
@@ -245,134 +378,181 @@ void SortEntries(std::vector<TEigenEntry>& entries)
     });
 }
 
-// The general solver's eigenvalues as entries. It returns the members of a pair
-// as exact conjugates (one real part, imaginary parts +-b), and real eigenvalues
-// with imaginary part exactly 0.
-std::vector<TEigenEntry> EntriesOf(const Eigen::VectorXcd& values)
+// The general solver's eigenvalues as entries. It returns the members of a pair next to each
+// other as exact conjugates, the one with the positive imaginary part first,
+// and real eigenvalues with imaginary part exactly 0.
+std::vector<TEigenEntry> EntriesOf(const std::vector<double>& re, const std::vector<double>& im)
 {
     std::vector<TEigenEntry> entries;
-    for (Index k = 0; k < values.size(); ++k) {
-        const TComplex v = values(k);
-        if (v.imag() >= 0.0)
-            entries.push_back({v.real(), v.imag(), k});
-    }
+    for (size_t k = 0; k < re.size(); ++k)
+        if (im[k] >= 0.0)
+            entries.push_back({re[k], im[k], lapack_int(k)});
     SortEntries(entries);
     return entries;
 }
 
-Index RowsOf(const std::vector<TEigenEntry>& entries)
+lapack_int RowsOf(const std::vector<TEigenEntry>& entries)
 {
-    Index rows = 0;
+    lapack_int rows = 0;
     for (const TEigenEntry& e : entries)
         rows += e.Im == 0.0 ? 1 : 2;
     return rows;
 }
 
 // n x 1 when every eigenvalue is real, else n x 2 (real part, imaginary part).
-MatrixXd ValuesMatrix(const std::vector<TEigenEntry>& entries, Index n)
+TMatrix ValuesMatrix(const std::vector<TEigenEntry>& entries, lapack_int n)
 {
     // The pair count follows from the solver's guarantee above; a mismatch would
     // be the solver's fault, and no result beats a wrong one.
     if (RowsOf(entries) != n)
         throw EInvalidOp();
     const bool allReal = std::all_of(entries.begin(), entries.end(), [](const TEigenEntry& e) { return e.Im == 0.0; });
-    MatrixXd values = MatrixXd::Zero(n, allReal ? 1 : 2);
-    Index row = 0;
+    TMatrix values;
+    values.Init(allReal ? 1 : 2, n, 0);
+    auto& items = values.Data.Items;
+    size_t row = 0;
     for (const TEigenEntry& e : entries) {
-        if (e.Im == 0.0) {
-            values(row++, 0) = e.Re;
+        items[0][row++] = e.Re;
+        if (e.Im == 0.0)
             continue;
-        }
-        values(row, 0) = e.Re;
-        values(row++, 1) = -e.Im;
-        values(row, 0) = e.Re;
-        values(row++, 1) = e.Im;
+        items[1][row - 1] = -e.Im;
+        items[0][row] = e.Re;
+        items[1][row++] = e.Im;
     }
     return values;
 }
 
 // Unit length, and the first largest component real and positive (see the header).
-Eigen::VectorXcd FixPhase(Eigen::VectorXcd v)
+void FixPhase(std::vector<TComplex>& v)
 {
-    v.normalize();
+    double squares = 0.0;
+    for (const TComplex& x : v)
+        squares += std::norm(x);
+    const double length = std::sqrt(squares);
+    if (length == 0.0)
+        return;
     double largest = 0.0;
-    for (Index k = 0; k < v.size(); ++k)
-        largest = std::max(largest, std::abs(v(k)));
-    if (largest == 0.0)
-        return v;
-    Index pivot = 0;
-    while (std::abs(v(pivot)) < (1.0 - 1e-6) * largest)
+    for (TComplex& x : v) {
+        x /= length;
+        largest = std::max(largest, std::abs(x));
+    }
+    size_t pivot = 0;
+    while (std::abs(v[pivot]) < (1.0 - 1e-6) * largest)
         ++pivot;
-    const double modulus = std::abs(v(pivot));
-    v *= std::conj(v(pivot)) / modulus;
-    v(pivot) = modulus; // real exactly, not just to rounding
+    const double modulus = std::abs(v[pivot]);
+    const TComplex turn = std::conj(v[pivot]) / modulus;
+    for (TComplex& x : v)
+        x *= turn;
+    v[pivot] = modulus; // real exactly, not just to rounding
+}
+
+// Column `k` of `vectors` (plus i times column k + 1, for a pair) with its phase fixed.
+std::vector<TComplex> FixedVector(const TDense& vectors, lapack_int k, bool pair)
+{
+    std::vector<TComplex> v(size_t(vectors.Rows));
+    for (lapack_int r = 0; r < vectors.Rows; ++r)
+        v[size_t(r)] = {vectors(r, k), pair ? vectors(r, k + 1) : 0.0};
+    FixPhase(v);
     return v;
 }
 
-// Columns as Decompositions.h says, from the solver's complex eigenvectors.
-MatrixXd VectorsMatrix(const std::vector<TEigenEntry>& entries, const Eigen::MatrixXcd& vectors)
+// Columns as Decompositions.h says, from the general solver's right eigenvectors: column j
+// for a real eigenvalue, columns j and j + 1 the real and imaginary part of
+// the vector of the pair's member with the positive imaginary part.
+TMatrix VectorsMatrix(const std::vector<TEigenEntry>& entries, const TDense& vectors)
 {
-    const Index n = vectors.rows();
-    MatrixXd result(n, n);
-    Index col = 0;
+    const lapack_int n = vectors.Rows;
+    TMatrix result;
+    result.Init(n, n, 0);
+    size_t col = 0;
     for (const TEigenEntry& e : entries) {
-        const Eigen::VectorXcd v = FixPhase(vectors.col(e.Source));
-        result.col(col++) = v.real();
-        if (e.Im != 0.0)
-            result.col(col++) = v.imag();
+        const std::vector<TComplex> v = FixedVector(vectors, e.Source, e.Im != 0.0);
+        for (size_t r = 0; r < v.size(); ++r)
+            result.Data.Items[col][r] = v[r].real();
+        ++col;
+        if (e.Im == 0.0)
+            continue;
+        for (size_t r = 0; r < v.size(); ++r)
+            result.Data.Items[col][r] = v[r].imag();
+        ++col;
     }
     return result;
 }
 
-struct TEigenResult {
-    MatrixXd Values;
-    MatrixXd Vectors; // empty unless asked for
-};
-
-// Eigenvalues and, with `withVectors`, eigenvectors of the square finite `a`.
-std::optional<TEigenResult> SolveEigen(TMatrix& a, bool withVectors)
+// How the general solver balances the square `a` (column-major): 'B', with
+// the permutations that isolate eigenvalues and the diagonal scaling, when
+// the scaling at least halves the Frobenius norm; else 'P', the permutations
+// alone. NumPy's eig (dgeev) always scales. The error of every eigenvalue is
+// of the order of eps times the norm of the matrix the Schur form is computed
+// from, so the scaling pays where it shrinks that norm, by orders of
+// magnitude for a badly scaled matrix. Where it leaves the norm nearly as it
+// was, it only rounds differently, and sometimes worse: on the Frank matrix of
+// order 12 it shrinks the norm by 1 % and multiplies the error of the small,
+// ill-conditioned eigenvalues by 3.7. Balancing costs a few passes over a copy.
+char Balancing(const TDense& a)
 {
-    const Index n = a.Data.ColCount;
-    TEigenResult result;
+    TDense trial = a;
+    lapack_int low = 0;
+    lapack_int high = 0;
+    std::vector<double> scale(static_cast<size_t>(a.Rows));
+    CheckCall(LAPACKE_dgebal(LAPACK_COL_MAJOR, 'B', trial.Rows, trial.Data(), trial.Lead(), &low, &high, scale.data()));
+    return Frobenius(trial) <= 0.5 * Frobenius(a) ? 'B' : 'P';
+}
+
+// Eigenvalues and, when asked for, eigenvectors of the square finite `a`.
+std::optional<TEigenDecomposition> SolveEigen(TMatrix& a, bool withVectors)
+{
+    const lapack_int n = a.Data.ColCount;
+    TEigenDecomposition result;
     if (n == 0) {
-        result.Values.resize(0, 1);
-        result.Vectors.resize(0, 0);
+        result.Values.Init(1, 0, 0);
         return result;
     }
-    if (NearlySymmetric(a)) {
-        const Eigen::SelfAdjointEigenSolver<MatrixXd> solver(
-            SymmetricPart(a), withVectors ? Eigen::ComputeEigenvectors : Eigen::EigenvaluesOnly);
-        if (solver.info() != Eigen::Success) {
+    TDense work = ToDense(a);
+    if (NearlySymmetric(work)) {
+        MakeSymmetric(work);
+        std::vector<double> values(static_cast<size_t>(n));
+        if (CheckCall(LAPACKE_dsyevd(LAPACK_COL_MAJOR, withVectors ? 'V' : 'N', 'L', n, work.Data(), work.Lead(),
+                                     values.data())) > 0) {
             a.ErrorText = kEigenNoConvergence;
             return std::nullopt;
         }
-        // Already ascending and real.
-        result.Values = solver.eigenvalues();
+        // Ascending and real already; the vectors orthonormal, their signs fixed here.
+        result.Values.Init(1, n, 0);
+        result.Values.Data.Items[0] = std::move(values);
         if (withVectors) {
-            result.Vectors.resize(n, n);
-            for (Index k = 0; k < n; ++k)
-                result.Vectors.col(k) = FixPhase(solver.eigenvectors().col(k).cast<TComplex>()).real();
+            result.Vectors.Init(n, n, 0);
+            for (lapack_int k = 0; k < n; ++k) {
+                const std::vector<TComplex> v = FixedVector(work, k, false);
+                for (lapack_int r = 0; r < n; ++r)
+                    result.Vectors.Data.Items[size_t(k)][size_t(r)] = v[size_t(r)].real();
+            }
         }
         return result;
     }
-    const Eigen::EigenSolver<MatrixXd> solver(ToEigen(a), withVectors);
-    if (solver.info() != Eigen::Success) {
+    const char balancing = Balancing(work);
+    std::vector<double> re(static_cast<size_t>(n));
+    std::vector<double> im(static_cast<size_t>(n));
+    TDense vectors(withVectors ? n : 1, withVectors ? n : 1);
+    double noLeft = 0.0; // left eigenvectors are not computed
+    lapack_int low = 0;
+    lapack_int high = 0;
+    std::vector<double> scale(static_cast<size_t>(n));
+    double balancedNorm = 0.0;
+    std::vector<double> noConditionOfValues(static_cast<size_t>(n)); // condition numbers are not computed
+    std::vector<double> noConditionOfVectors(static_cast<size_t>(n));
+    if (CheckCall(LAPACKE_dgeevx(LAPACK_COL_MAJOR, balancing, 'N', withVectors ? 'V' : 'N', 'N', n, work.Data(),
+                                 work.Lead(), re.data(), im.data(), &noLeft, 1, vectors.Data(), vectors.Lead(), &low,
+                                 &high, scale.data(), &balancedNorm, noConditionOfValues.data(),
+                                 noConditionOfVectors.data())) > 0) {
         a.ErrorText = kEigenNoConvergence;
         return std::nullopt;
     }
-    const std::vector<TEigenEntry> entries = EntriesOf(solver.eigenvalues());
+    const std::vector<TEigenEntry> entries = EntriesOf(re, im);
     result.Values = ValuesMatrix(entries, n);
     if (withVectors)
-        result.Vectors = VectorsMatrix(entries, solver.eigenvectors());
+        result.Vectors = VectorsMatrix(entries, vectors);
     return result;
-}
-
-// The LU factors of the square finite `a`, and whether a pivot is exactly zero.
-Eigen::PartialPivLU<MatrixXd> PivotedLu(const TMatrix& a, bool& zeroPivot)
-{
-    Eigen::PartialPivLU<MatrixXd> lu(ToEigen(a));
-    zeroPivot = (lu.matrixLU().diagonal().array() == 0.0).any();
-    return lu;
 }
 
 } // namespace
@@ -414,32 +594,22 @@ double Norm(TMatrix& a, TNorm kind)
             largest = std::max(largest, s);
         return CheckedFinite(largest);
     }
-    case TNorm::Frobenius: {
-        // Scaled by a power of two near the largest element, which is exact, so
-        // that neither huge nor tiny elements overflow or vanish when squared.
-        const double largest = LargestModulus(a);
-        if (largest == 0.0)
-            return 0.0;
-        int exponent = 0;
-        std::frexp(largest, &exponent);
-        double sum = 0.0;
-        for (const auto& column : items)
-            for (double v : column) {
-                const double scaled = std::ldexp(v, -exponent);
-                sum = sum + scaled * scaled;
-            }
-        return CheckedFinite(std::ldexp(std::sqrt(sum), exponent));
-    }
+    case TNorm::Frobenius:
+        return CheckedFinite(ScaledLength([&](auto visit) {
+            for (const auto& column : items)
+                for (const double v : column)
+                    visit(v);
+        }));
     case TNorm::Two:
         break;
     }
     if (NoElements(a))
         return 0.0;
-    return RunEigen([&]() -> double {
-        VectorXd values;
+    return RunLapack([&]() -> double {
+        std::vector<double> values;
         if (!SingularValuesOf(a, values))
             return 0.0;
-        return CheckedFinite(values(0));
+        return CheckedFinite(values[0]);
     });
 }
 
@@ -451,14 +621,14 @@ double ConditionNumber2(TMatrix& a)
         a.ErrorText = kNoElements;
         return 0.0;
     }
-    return RunEigen([&]() -> double {
-        VectorXd values;
+    return RunLapack([&]() -> double {
+        std::vector<double> values;
         if (!SingularValuesOf(a, values))
             return 0.0;
-        const double smallest = values(values.size() - 1);
+        const double smallest = values.back();
         if (smallest == 0.0)
             return std::numeric_limits<double>::infinity();
-        return values(0) / smallest; // +infinity when beyond the range, as documented
+        return values[0] / smallest; // +infinity when beyond the range, as documented
     });
 }
 
@@ -468,12 +638,22 @@ std::optional<TLuFactors> LuFactors(TMatrix& a)
         return std::nullopt;
     if (NoElements(a))
         return TLuFactors{};
-    return RunEigen([&]() -> std::optional<TLuFactors> {
-        bool zeroPivot = false;
-        const Eigen::PartialPivLU<MatrixXd> lu = PivotedLu(a, zeroPivot);
-        const MatrixXd p = lu.permutationP().toDenseMatrix().cast<double>();
-        return TLuFactors{FromEigen(p), FromEigen(lu.matrixLU(), TPart::UnitLower),
-                          FromEigen(lu.matrixLU(), TPart::Upper)};
+    return RunLapack([&]() -> std::optional<TLuFactors> {
+        const lapack_int n = a.Data.ColCount;
+        TDense lu = ToDense(a);
+        std::vector<lapack_int> pivots(static_cast<size_t>(n));
+        // A positive info is an exact zero pivot: the factors stand all the same.
+        CheckCall(LAPACKE_dgetrf(LAPACK_COL_MAJOR, n, n, lu.Data(), lu.Lead(), pivots.data()));
+        // Row k of P A is row order[k] of A: LAPACK's exchanges, one after the other.
+        std::vector<lapack_int> order(static_cast<size_t>(n));
+        std::iota(order.begin(), order.end(), 0);
+        for (lapack_int k = 0; k < n; ++k)
+            std::swap(order[size_t(k)], order[size_t(pivots[size_t(k)] - 1)]);
+        TMatrix p;
+        p.Init(n, n, 0);
+        for (lapack_int k = 0; k < n; ++k)
+            p.Data.Items[size_t(order[size_t(k)])][size_t(k)] = 1.0;
+        return TLuFactors{std::move(p), FromDense(lu, TPart::UnitLower), FromDense(lu, TPart::Upper)};
     });
 }
 
@@ -481,27 +661,20 @@ std::optional<TQrFactors> QrFactors(TMatrix& a)
 {
     if (!AcceptsElements(a))
         return std::nullopt;
-    return RunEigen([&]() -> std::optional<TQrFactors> {
-        const Index m = a.Data.RowCount;
-        const Index n = a.Data.ColCount;
+    const lapack_int m = a.Data.RowCount;
+    const lapack_int n = a.Data.ColCount;
+    return RunLapack([&]() -> std::optional<TQrFactors> {
         if (NoElements(a))
-            return TQrFactors{FromEigen(MatrixXd::Identity(m, m)), FromEigen(MatrixXd::Zero(m, n))};
-        // Factored in place in the first n columns of an m x max(m, n) array, which
-        // then becomes Q in place: LAPACK's dorgqr forms it from the reflections
-        // 1.7 times faster than Eigen applying them to the identity itself.
-        MatrixXd work(m, std::max(m, n));
-        CopyToEigen(a, work.leftCols(n));
-        Eigen::Ref<MatrixXd> factored = work.leftCols(n);
-        const Eigen::HouseholderQR<Eigen::Ref<MatrixXd>> qr(factored);
-        TMatrix r = FromEigen(work.leftCols(n), TPart::Upper);
-        VectorXd tau = qr.hCoeffs();
-        const lapack_int info = LAPACKE_dorgqr(LAPACK_COL_MAJOR, lapack_int(m), lapack_int(m), lapack_int(tau.size()),
-                                               work.data(), lapack_int(m), tau.data());
-        if (info == LAPACK_WORK_MEMORY_ERROR)
-            throw EOutOfMemory();
-        if (info != 0) // only an argument out of range, which these are not
-            throw EInvalidOp();
-        return TQrFactors{FromEigen(work.leftCols(m)), std::move(r)};
+            return TQrFactors{Identity(m), Zero(m, n)};
+        // Factored in place in the first n columns of an m x max(m, n) array,
+        // which then becomes Q in place.
+        TDense work = ToDense(a, m, std::max(m, n));
+        std::vector<double> tau(static_cast<size_t>(std::min(m, n)));
+        CheckCall(LAPACKE_dgeqrf(LAPACK_COL_MAJOR, m, n, work.Data(), work.Lead(), tau.data()));
+        TMatrix r = FromDense(work, m, n, TPart::Upper);
+        CheckCall(LAPACKE_dorgqr(LAPACK_COL_MAJOR, m, m, lapack_int(tau.size()), work.Data(), work.Lead(),
+                                 tau.data()));
+        return TQrFactors{FromDense(work, m, m), std::move(r)};
     });
 }
 
@@ -509,19 +682,21 @@ std::unique_ptr<TMatrix> CholeskyFactor(TMatrix& a)
 {
     if (!AcceptsSquare(a, kCholeskyNotSquare))
         return nullptr;
-    if (!NearlySymmetric(a)) {
-        a.ErrorText = kNotSymmetric;
-        return nullptr;
-    }
-    if (NoElements(a))
-        return std::make_unique<TMatrix>();
-    return RunEigen([&]() -> std::unique_ptr<TMatrix> {
-        const Eigen::LLT<MatrixXd> llt(SymmetricPart(a));
-        if (llt.info() != Eigen::Success) {
+    return RunLapack([&]() -> std::unique_ptr<TMatrix> {
+        TDense work = ToDense(a);
+        if (!NearlySymmetric(work)) {
+            a.ErrorText = kNotSymmetric;
+            return nullptr;
+        }
+        if (NoElements(a))
+            return std::make_unique<TMatrix>();
+        MakeSymmetric(work);
+        // A positive info: the pivot of that column was not positive.
+        if (CheckCall(LAPACKE_dpotrf(LAPACK_COL_MAJOR, 'L', work.Rows, work.Data(), work.Lead())) > 0) {
             a.ErrorText = kNotPositiveDefinite;
             return nullptr;
         }
-        return std::make_unique<TMatrix>(FromEigen(llt.matrixLLT(), TPart::Lower));
+        return std::make_unique<TMatrix>(FromDense(work, TPart::Lower));
     });
 }
 
@@ -529,20 +704,25 @@ std::optional<TSvdFactors> SvdFactors(TMatrix& a)
 {
     if (!AcceptsElements(a))
         return std::nullopt;
-    return RunEigen([&]() -> std::optional<TSvdFactors> {
-        const Index m = a.Data.RowCount;
-        const Index n = a.Data.ColCount;
+    const lapack_int m = a.Data.RowCount;
+    const lapack_int n = a.Data.ColCount;
+    return RunLapack([&]() -> std::optional<TSvdFactors> {
         if (NoElements(a)) // any orthogonal U and V will do
-            return TSvdFactors{FromEigen(MatrixXd::Identity(m, m)), FromEigen(MatrixXd::Zero(m, n)),
-                               FromEigen(MatrixXd::Identity(n, n))};
-        const Eigen::BDCSVD<MatrixXd> svd(ToEigen(a), Eigen::ComputeFullU | Eigen::ComputeFullV);
-        if (svd.info() != Eigen::Success) {
+            return TSvdFactors{Identity(m), Zero(m, n), Identity(n)};
+        TDense work = ToDense(a);
+        TDense u(m, m);
+        TDense vt(n, n);
+        std::vector<double> sigma(static_cast<size_t>(std::min(m, n)));
+        if (CheckCall(LAPACKE_dgesdd(LAPACK_COL_MAJOR, 'A', m, n, work.Data(), work.Lead(), sigma.data(), u.Data(),
+                                     u.Lead(), vt.Data(), vt.Lead())) > 0) {
             a.ErrorText = kSvdNoConvergence;
             return std::nullopt;
         }
-        MatrixXd s = MatrixXd::Zero(m, n);
-        s.diagonal() = svd.singularValues();
-        return TSvdFactors{FromEigen(svd.matrixU()), FromEigen(s), FromEigen(svd.matrixV())};
+        TMatrix s;
+        s.Init(n, m, 0);
+        for (size_t k = 0; k < sigma.size(); ++k)
+            s.Data.Items[k][k] = CheckedFinite(sigma[k]);
+        return TSvdFactors{FromDense(u), std::move(s), TransposedFromDense(vt)};
     });
 }
 
@@ -550,11 +730,16 @@ std::unique_ptr<TMatrix> SingularValues(TMatrix& a)
 {
     if (!AcceptsElements(a))
         return nullptr;
-    return RunEigen([&]() -> std::unique_ptr<TMatrix> {
-        VectorXd values;
+    return RunLapack([&]() -> std::unique_ptr<TMatrix> {
+        std::vector<double> values;
         if (!SingularValuesOf(a, values))
             return nullptr;
-        return NewFromEigen(values);
+        auto result = std::make_unique<TMatrix>();
+        result->Init(1, int32_t(values.size()), 0);
+        for (const double v : values)
+            CheckedFinite(v);
+        result->Data.Items[0] = std::move(values);
+        return result;
     });
 }
 
@@ -562,9 +747,9 @@ std::unique_ptr<TMatrix> Eigenvalues(TMatrix& a)
 {
     if (!AcceptsSquare(a, kEigenNotSquare))
         return nullptr;
-    return RunEigen([&]() -> std::unique_ptr<TMatrix> {
-        const std::optional<TEigenResult> result = SolveEigen(a, false);
-        return result ? NewFromEigen(result->Values) : nullptr;
+    return RunLapack([&]() -> std::unique_ptr<TMatrix> {
+        std::optional<TEigenDecomposition> result = SolveEigen(a, false);
+        return result ? std::make_unique<TMatrix>(std::move(result->Values)) : nullptr;
     });
 }
 
@@ -578,35 +763,41 @@ std::optional<TEigenDecomposition> EigenDecomposition(TMatrix& a)
 {
     if (!AcceptsSquare(a, kEigenNotSquare))
         return std::nullopt;
-    return RunEigen([&]() -> std::optional<TEigenDecomposition> {
-        const std::optional<TEigenResult> result = SolveEigen(a, true);
-        if (!result)
-            return std::nullopt;
-        return TEigenDecomposition{FromEigen(result->Values), FromEigen(result->Vectors)};
-    });
+    return RunLapack([&]() { return SolveEigen(a, true); });
 }
 
 std::unique_ptr<TMatrix> PseudoInverse(TMatrix& a)
 {
     if (!AcceptsElements(a))
         return nullptr;
-    return RunEigen([&]() -> std::unique_ptr<TMatrix> {
-        const Index m = a.Data.RowCount;
-        const Index n = a.Data.ColCount;
+    const lapack_int m = a.Data.RowCount;
+    const lapack_int n = a.Data.ColCount;
+    return RunLapack([&]() -> std::unique_ptr<TMatrix> {
         if (NoElements(a))
-            return NewFromEigen(MatrixXd::Zero(n, m));
-        const Eigen::BDCSVD<MatrixXd> svd(ToEigen(a), Eigen::ComputeThinU | Eigen::ComputeThinV);
-        if (svd.info() != Eigen::Success) {
+            return NewZero(n, m);
+        // The thin SVD A = U S V^T: U is m x k, V^T is k x n.
+        const lapack_int k = std::min(m, n);
+        TDense work = ToDense(a);
+        TDense u(m, k);
+        TDense vt(k, n);
+        std::vector<double> sigma(static_cast<size_t>(k));
+        if (CheckCall(LAPACKE_dgesdd(LAPACK_COL_MAJOR, 'S', m, n, work.Data(), work.Lead(), sigma.data(), u.Data(),
+                                     u.Lead(), vt.Data(), vt.Lead())) > 0) {
             a.ErrorText = kSvdNoConvergence;
             return nullptr;
         }
-        const VectorXd& sigma = svd.singularValues();
-        const double tolerance = double(std::max(m, n)) * std::numeric_limits<double>::epsilon() * sigma(0);
-        VectorXd inverted = VectorXd::Zero(sigma.size());
-        for (Index k = 0; k < sigma.size(); ++k)
-            if (sigma(k) > tolerance)
-                inverted(k) = 1.0 / sigma(k);
-        return NewFromEigen(svd.matrixV() * inverted.asDiagonal() * svd.matrixU().transpose());
+        // A+ = V S+ U^T: the rows of V^T divided by their singular values (those
+        // not above the tolerance count as zero), then multiplied out.
+        const double tolerance = double(std::max(m, n)) * std::numeric_limits<double>::epsilon() * sigma[0];
+        for (lapack_int i = 0; i < k; ++i) {
+            const double inverse = sigma[size_t(i)] > tolerance ? 1.0 / sigma[size_t(i)] : 0.0;
+            for (lapack_int c = 0; c < n; ++c)
+                vt(i, c) *= inverse;
+        }
+        TDense pinv(n, m);
+        cblas_dgemm(CblasColMajor, CblasTrans, CblasTrans, n, m, k, 1.0, vt.Data(), vt.Lead(), u.Data(), u.Lead(),
+                    0.0, pinv.Data(), pinv.Lead());
+        return std::make_unique<TMatrix>(FromDense(pinv));
     });
 }
 
@@ -622,12 +813,25 @@ std::unique_ptr<TMatrix> LeastSquares(TMatrix& a, const TMatrix& b)
         a.ErrorText = kRightSideNotFinite;
         return nullptr;
     }
-    return RunEigen([&]() -> std::unique_ptr<TMatrix> {
+    const lapack_int m = a.Data.RowCount;
+    const lapack_int n = a.Data.ColCount;
+    const lapack_int k = b.Data.ColCount;
+    return RunLapack([&]() -> std::unique_ptr<TMatrix> {
         // Without elements every x fits equally well; the least of them is 0.
-        if (NoElements(a))
-            return NewFromEigen(MatrixXd::Zero(a.Data.ColCount, b.Data.ColCount));
-        const Eigen::CompleteOrthogonalDecomposition<MatrixXd> cod(ToEigen(a));
-        return NewFromEigen(cod.solve(ToEigen(b)));
+        if (NoElements(a) || k == 0)
+            return NewZero(n, k);
+        TDense work = ToDense(a);
+        // b comes in the first m rows and x goes out in the first n.
+        TDense x = ToDense(b, std::max(m, n), k);
+        std::vector<double> sigma(static_cast<size_t>(std::min(m, n)));
+        const double rcond = double(std::max(m, n)) * std::numeric_limits<double>::epsilon();
+        lapack_int rank = 0;
+        if (CheckCall(LAPACKE_dgelsd(LAPACK_COL_MAJOR, m, n, k, work.Data(), work.Lead(), x.Data(), x.Lead(),
+                                     sigma.data(), rcond, &rank)) > 0) {
+            a.ErrorText = kSvdNoConvergence;
+            return nullptr;
+        }
+        return std::make_unique<TMatrix>(FromDense(x, n, k));
     });
 }
 
@@ -638,7 +842,7 @@ double BlockedLuDeterminant(TMatrix& a)
     if (NoElements(a))
         return 1.0; // the empty product, as the expansion gives
     // The engine's own blocked LU, the one its determinant uses.
-    return RunEigen([&]() -> double { return LuDeterminant(a.Data.Items); });
+    return RunLapack([&]() -> double { return LuDeterminant(a.Data.Items); });
 }
 
 std::unique_ptr<TMatrix> BlockedLuInverse(TMatrix& a)
@@ -647,7 +851,7 @@ std::unique_ptr<TMatrix> BlockedLuInverse(TMatrix& a)
         return nullptr;
     if (NoElements(a))
         return std::make_unique<TMatrix>();
-    return RunEigen([&]() -> std::unique_ptr<TMatrix> {
+    return RunLapack([&]() -> std::unique_ptr<TMatrix> {
         TColumns inverse;
         if (!LuInverse(a.Data.Items, inverse)) {
             a.ErrorText = kSingular;

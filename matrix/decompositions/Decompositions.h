@@ -1,9 +1,9 @@
 #pragma once
-// Floating-point decompositions, norms and spectra, computed with Eigen (with
-// OpenBLAS under it). Only Decompositions.cpp sees Eigen, BLAS or LAPACK: this
-// interface shows TMatrix and doubles.
+// Floating-point decompositions, norms and spectra, computed with LAPACK
+// (through LAPACKE, on OpenBLAS). Only Decompositions.cpp sees BLAS or LAPACK:
+// this interface shows TMatrix and doubles.
 //
-// Unlike the expansion, these results follow Eigen's algorithms and agree with
+// Unlike the expansion, these results follow LAPACK's algorithms and agree with
 // the mathematical answer only to rounding (backward stable: each factorisation
 // reproduces its operand to a few units of rounding times its norm).
 //
@@ -90,12 +90,17 @@ std::unique_ptr<TMatrix> SingularValues(TMatrix& a);
 
 // Eigenvalues of a square matrix. A matrix symmetric to within rounding (the
 // test of CholeskyFactor) goes to the symmetric solver, on its symmetric part,
-// and its eigenvalues are real. Any other goes to the general solver (real
-// Schur form): an eigenvalue is real when its imaginary part is exactly 0, as
-// the solver returns it for every 1 x 1 block of the Schur form. A small
-// nonzero imaginary part is kept: it belongs to a 2 x 2 block the solver could
-// not split into real eigenvalues (a rotation by a tiny angle has exactly such
-// eigenvalues cos t +- i sin t), and no threshold could tell the two apart.
+// and its eigenvalues are real. Any other goes to the general solver: balanced
+// first (permutations that isolate eigenvalues, and a diagonal similarity that
+// evens out the norms of rows and columns wherever it at least halves the
+// norm of the matrix), then brought to real Schur form. So the eigenvalues of
+// a badly scaled matrix, D M D^-1 with D diagonal, are found to rounding
+// relative to about |M| rather than |D M D^-1|. An eigenvalue is real when its
+// imaginary part is exactly 0, as the solver returns it for every 1 x 1 block
+// of the Schur form. A small nonzero imaginary part is kept: it belongs to a
+// 2 x 2 block the solver could not split into real eigenvalues (a rotation by
+// a tiny angle has exactly such eigenvalues cos t +- i sin t), and no
+// threshold could tell the two apart.
 //
 // The result is n x 1 (the eigenvalues) when all are real, else n x 2: column
 // 1 the real parts, column 2 the imaginary parts.
@@ -134,10 +139,10 @@ std::unique_ptr<TMatrix> PseudoInverse(TMatrix& a);
 
 // The x minimising |A x - b| (Euclidean), one column of x per column of b; of
 // all such x the one of least length, so a rank-deficient or wide A has an
-// answer too. A complete orthogonal decomposition (QR with column pivoting)
-// decides the rank: a pivot below min(m, n) * eps times the largest counts as
-// zero (Eigen's default). b must have as many rows as A; the result is n x k
-// for A m x n and b m x k. An error is stored on `a`, also when it is b's fault.
+// answer too. The SVD decides the rank, as for the pseudo-inverse: singular
+// values not above max(m, n) * eps * sigma_max count as zero, so x = A+ b to
+// rounding. b must have as many rows as A; the result is n x k for A m x n and
+// b m x k. An error is stored on `a`, also when it is b's fault.
 std::unique_ptr<TMatrix> LeastSquares(TMatrix& a, const TMatrix& b);
 
 // Determinant and inverse by the engine's blocked LU with partial pivoting
