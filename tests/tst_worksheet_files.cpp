@@ -810,10 +810,12 @@ private slots:
             << with([](QByteArray& b) { PutI64(b, 0, qint64(1) << 32); }) << "Range check error" << none;
         QTest::newRow("first length beyond the file")
             << with([](QByteArray& b) { PutI64(b, 0, 5000); }) << damaged << none;
+        // The whole records before the count runs out of bytes stay.
+        const QStringList both{"tile:Old", "tile:T1", "tile:T2", "label:L"};
         QTest::newRow("more matrices than the bytes hold")
-            << with([](QByteArray& b) { PutI32(b, 8, 3); }) << inMatrices << labelOnly;
+            << with([](QByteArray& b) { PutI32(b, 8, 3); }) << inMatrices << both;
         QTest::newRow("a huge matrix count")
-            << with([](QByteArray& b) { PutI32(b, 8, std::numeric_limits<qint32>::max()); }) << inMatrices << labelOnly;
+            << with([](QByteArray& b) { PutI32(b, 8, std::numeric_limits<qint32>::max()); }) << inMatrices << both;
         QTest::newRow("sizes the bytes cannot hold")
             << with([](QByteArray& b) {
                    PutI32(b, 548, 1000);
