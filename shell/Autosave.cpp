@@ -7,6 +7,7 @@
 
 #include "Errors.h"
 #include "MainUnit.h"
+#include "SafeFile.h"
 #include "WorksheetFile.h"
 
 namespace {
@@ -25,11 +26,14 @@ QString RecoveryRoot(const QString& stateFolder)
 TAutosave::TAutosave(const QString& stateFolder)
 {
     folder_ = QDir(RecoveryRoot(stateFolder)).filePath(QUuid::createUuid().toString(QUuid::WithoutBraces));
-    if (!QDir().mkpath(folder_))
+    if (!QDir().mkpath(folder_)) {
+        trouble_ = QStringLiteral("папку «%1» нельзя создать").arg(QDir::toNativeSeparators(RecoveryRoot(stateFolder)));
         return;
+    }
     lock_ = std::make_unique<QLockFile>(QDir(folder_).filePath(kLockName));
     lock_->setStaleLockTime(0);
-    lock_->tryLock();
+    if (!lock_->tryLock())
+        trouble_ = QStringLiteral("в папку «%1» нельзя писать").arg(QDir::toNativeSeparators(folder_));
 }
 
 TAutosave::~TAutosave()
@@ -47,23 +51,34 @@ QString TAutosave::CopyOf(const TForm1* sheet)
     return *found;
 }
 
+void TAutosave::Write(TForm1* sheet)
+{
+    if (!lock_ || !lock_->isLocked())
+        return;
+    const QString path = CopyOf(sheet);
+    try {
+        WriteWorksheetFile(sheet->Document(), path);
+        ReplaceFileSafely(path + kNameSuffix, sheet->FileName.toStdString());
+        trouble_.clear();
+    } catch (const ERunError& error) {
+        // A full disk must not interrupt the user; the next round tries again.
+        trouble_ = QString::fromStdString(error.what());
+    }
+}
+
 void TAutosave::CopyModified(const QList<TForm1*>& sheets)
 {
     for (TForm1* sheet : sheets) {
-        if (!sheet->Modified || sheet->Document().IsEmpty()) {
+        if (!sheet->Modified || sheet->Document().IsEmpty())
             Forget(sheet);
-            continue;
-        }
-        const QString path = CopyOf(sheet);
-        try {
-            WriteWorksheetFile(sheet->Document(), path);
-            QFile name(path + kNameSuffix);
-            if (name.open(QIODevice::WriteOnly | QIODevice::Truncate))
-                name.write(sheet->FileName.toUtf8());
-        } catch (const ERunError&) {
-            // A full disk must not interrupt the user; the next round tries again.
-        }
+        else
+            Write(sheet);
     }
+}
+
+void TAutosave::CopyNow(TForm1* sheet)
+{
+    Write(sheet);
 }
 
 void TAutosave::Forget(const TForm1* sheet)
@@ -81,29 +96,43 @@ QList<TRecoveryCopy> TAutosave::LeftBehind(const QString& stateFolder)
     QList<TRecoveryCopy> copies;
     const QDir root(RecoveryRoot(stateFolder));
     for (const QFileInfo& program : root.entryInfoList(QDir::Dirs | QDir::NoDotAndDotDot, QDir::Time | QDir::Reversed)) {
-        // A folder whose lock can be taken belongs to no running program.
-        QLockFile lock(QDir(program.filePath()).filePath(kLockName));
-        lock.setStaleLockTime(0);
-        if (!lock.tryLock())
+        // A folder whose lock can be taken belongs to no running program:
+        // this one claims it, and keeps the lock while it offers its copies.
+        auto claim = std::make_shared<QLockFile>(QDir(program.filePath()).filePath(kLockName));
+        claim->setStaleLockTime(0);
+        if (!claim->tryLock())
             continue;
-        lock.unlock();
         const QDir folder(program.filePath());
-        for (const QFileInfo& file : folder.entryInfoList({QStringLiteral("*.hws")}, QDir::Files, QDir::Time | QDir::Reversed)) {
+        const QFileInfoList files = folder.entryInfoList({QStringLiteral("*.hws")}, QDir::Files, QDir::Time | QDir::Reversed);
+        if (files.isEmpty()) {
+            claim->unlock();
+            QDir(program.filePath()).removeRecursively();
+            continue;
+        }
+        for (const QFileInfo& file : files) {
             QFile name(file.filePath() + kNameSuffix);
             const QString fileName = name.open(QIODevice::ReadOnly) ? QString::fromUtf8(name.readAll()) : QString();
-            copies << TRecoveryCopy{file.filePath(), fileName, file.lastModified()};
+            copies << TRecoveryCopy{file.filePath(), fileName, file.lastModified(), claim};
         }
-        if (folder.entryList({QStringLiteral("*.hws")}, QDir::Files).isEmpty())
-            QDir(program.filePath()).removeRecursively();
     }
     return copies;
 }
 
-void TAutosave::Discard(const TRecoveryCopy& copy)
+void TAutosave::Discard(TRecoveryCopy& copy)
 {
     QFile::remove(copy.Path);
     QFile::remove(copy.Path + kNameSuffix);
     const QDir folder = QFileInfo(copy.Path).dir();
-    if (folder.entryList({QStringLiteral("*.hws")}, QDir::Files).isEmpty())
+    const bool empty = folder.entryList({QStringLiteral("*.hws")}, QDir::Files).isEmpty();
+    // The last copy of the folder takes the folder, and its claim, with it.
+    if (empty && copy.Claim.use_count() == 1) {
+        copy.Claim->unlock();
         QDir(folder.path()).removeRecursively();
+    }
+    copy.Claim.reset();
+}
+
+void TAutosave::Keep(TRecoveryCopy& copy)
+{
+    copy.Claim.reset();
 }

@@ -19,6 +19,7 @@
 #include <QShowEvent>
 #include <QLocale>
 #include <QShortcut>
+#include <QStatusBar>
 #include <QWindow>
 
 #include <chrono>
@@ -167,21 +168,47 @@ QList<TForm1*> TForm3::Worksheets() const
 void TForm3::AutosaveNow()
 {
     autosave_.CopyModified(Worksheets());
+    TellAutosaveTrouble();
+}
+
+void TForm3::TellAutosaveTrouble()
+{
+    // Said once, where the user looks: the worksheet in front's status bar.
+    if (autosave_.Trouble().isEmpty() || autosaveTroubleTold_)
+        return;
+    if (TForm1* sheet = ActiveWorksheet()) {
+        sheet->SB->showMessage(QStringLiteral("Автосохранение выключено: %1.").arg(autosave_.Trouble()));
+        autosaveTroubleTold_ = true;
+    }
 }
 
 void TForm3::OfferRecovery()
 {
-    for (const TRecoveryCopy& copy : TAutosave::LeftBehind(platform_.StateFolder())) {
+    QList<TRecoveryCopy> copies = TAutosave::LeftBehind(platform_.StateFolder());
+    for (TRecoveryCopy& copy : copies) {
         const QString name = FileNamePart(copy.FileName.isEmpty() ? QStringLiteral("Новый") : copy.FileName);
-        const bool restore = platform_.Question(
+        // Enter restores: the copy may be the only one of the user's work.
+        const TAnswer answer = platform_.Confirm(
             QStringLiteral("Программа закрылась, не сохранив рабочий лист «%1». Его копия сохранена автоматически %2.\n"
-                           "Восстановить его?")
+                           "Восстановить его?\n\n«Нет» удалит копию, «Отмена» оставит её до следующего запуска.")
                 .arg(name, QLocale().toString(copy.Written, QLocale::ShortFormat)),
             QStringLiteral("Восстановление"));
-        if (restore) {
-            // Back under its own name, unsaved: the copy is no file of the user's.
+        if (answer == TAnswer::Cancel) {
+            TAutosave::Keep(copy);
+            continue;
+        }
+        if (answer == TAnswer::Yes) {
+            // Back under its own name, unsaved: the copy is no file of the
+            // user's. It is copied aside at once, so that a second crash
+            // finds it, and only then does the old copy go.
             TForm1* sheet = CreateChildForm(QString());
             RestoreWorksheet(sheet->Doc().Context, copy.Path, copy.FileName);
+            autosave_.CopyNow(sheet);
+            if (!autosave_.Trouble().isEmpty()) {
+                TAutosave::Keep(copy);
+                TellAutosaveTrouble();
+                continue;
+            }
         }
         TAutosave::Discard(copy);
     }
@@ -259,6 +286,7 @@ void TForm3::showEvent(QShowEvent* event)
     platform_.Guard([this] { FormShow(); });
     // What a crash or a kill left unsaved last time.
     platform_.Guard([this] { OfferRecovery(); });
+    TellAutosaveTrouble();
 }
 
 void TForm3::FormShow()
@@ -291,9 +319,11 @@ void TForm3::N4Click()
     QList<QPointer<QMdiSubWindow>> windows;
     for (QMdiSubWindow* window : area_->subWindowList(QMdiArea::ActivationHistoryOrder))
         windows << window;
+    // A worksheet that stays open (its question answered Cancel) ends the
+    // asking: the user meant to keep working.
     for (const QPointer<QMdiSubWindow>& window : windows)
-        if (window && !window->isHidden())
-            window->close();
+        if (window && !window->isHidden() && !window->close())
+            return;
 }
 
 void TForm3::closeEvent(QCloseEvent* event)

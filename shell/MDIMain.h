@@ -46,6 +46,8 @@ public:
     // few minutes), and the copies a crash left offered back.
     void AutosaveNow();
     void OfferRecovery();
+    // When autosave cannot work, the status bar says so, once.
+    void TellAutosaveTrouble();
     static constexpr int kAutosaveMinutes = 2;
     QString AutosaveFolder() const { return autosave_.Folder(); }
     // The worksheets, oldest first.
@@ -83,5 +85,6 @@ private:
     bool shown_ = false;
     TAutosave autosave_;
     QTimer autosaveTimer_;
+    bool autosaveTroubleTold_ = false;
     QList<QAction*> windowList_;   // the numbered worksheets in "Окно"
 };

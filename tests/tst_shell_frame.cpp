@@ -243,16 +243,19 @@ void TestShellFrame::closeActive()
 void TestShellFrame::closeAllLeastRecentlyUsedFirst_data()
 {
     QTest::addColumn<QString>("refusing");
+    QTest::addColumn<QStringList>("asked");
     QTest::addColumn<QStringList>("left");
 
-    QTest::newRow("all close") << QString() << QStringList{};
-    QTest::newRow("the second asked refuses") << "0" << QStringList{"0"};
-    QTest::newRow("the active one refuses") << "1" << QStringList{"1"};
+    // A worksheet that stays open ends the asking: the user meant to keep working.
+    QTest::newRow("all close") << QString() << QStringList{"2", "0", "3", "1"} << QStringList{};
+    QTest::newRow("the second asked refuses") << "0" << QStringList{"2", "0"} << QStringList{"0", "1", "3"};
+    QTest::newRow("the active one refuses") << "1" << QStringList{"2", "0", "3", "1"} << QStringList{"1"};
 }
 
 void TestShellFrame::closeAllLeastRecentlyUsedFirst()
 {
     QFETCH(QString, refusing);
+    QFETCH(QStringList, asked);
     QFETCH(QStringList, left);
 
     Start();
@@ -273,7 +276,7 @@ void TestShellFrame::closeAllLeastRecentlyUsedFirst()
 
     Trigger("N4");
     Settle();
-    QCOMPARE(recorder.Order, (QStringList{"2", "0", "3", "1"}));
+    QCOMPARE(recorder.Order, asked);
     QStringList open;
     for (const QMdiSubWindow* window : Windows())
         open << window->objectName();
@@ -355,16 +358,15 @@ void TestShellFrame::closingTheFrameAsksLeastRecentlyUsedFirst()
         frame_->MdiArea()->setActiveSubWindow(created[i]);
     platform_->QueueConfirm(TAnswer::No);
     platform_->QueueConfirm(TAnswer::Cancel);
-    platform_->QueueConfirm(TAnswer::No);
 
+    // Cancel on any question cancels the whole exit: the rest are not asked.
     QVERIFY(!frame_->close());
     Settle();
     QStringList asked;
     for (const TShownPrompt& prompt : platform_->Prompts())
         asked << prompt.Text;
-    QCOMPARE(asked, (QStringList{"Сохранить рабочий лист \"w1.hws\"?", "Сохранить рабочий лист \"w2.hws\"?",
-                                 "Сохранить рабочий лист \"w0.hws\"?"}));
-    QCOMPARE(Windows().size(), 1);
+    QCOMPARE(asked, (QStringList{"Сохранить рабочий лист \"w1.hws\"?", "Сохранить рабочий лист \"w2.hws\"?"}));
+    QCOMPARE(Windows().size(), 2);
     QCOMPARE(frame_->ActiveWorksheet()->FileName, QStringLiteral("w2.hws"));
     QVERIFY(frame_->isVisible());
 }

@@ -4,6 +4,7 @@
 
 #include <QApplication>
 #include <QDir>
+#include <QElapsedTimer>
 #include <QMdiArea>
 #include <QMdiSubWindow>
 #include <QMenu>
@@ -387,6 +388,47 @@ private slots:
         QCOMPARE(RecentFiles(sheet.Platform()).size(), kRecentFilesKept);
     }
 
+private:
+    // Runs the autosave child with `arguments` until it says `ready`, kills
+    // it, and gives back what it said.
+    QByteArray Killed(const QStringList& arguments, const char* ready)
+    {
+        QProcess child;
+        child.start(QStringLiteral(AUTOSAVE_CHILD), arguments);
+        if (!child.waitForStarted())
+            return {};
+        QByteArray said;
+        QElapsedTimer clock;
+        clock.start();
+        while (!said.contains(ready) && clock.elapsed() < 20000 && child.state() == QProcess::Running) {
+            child.waitForReadyRead(200);
+            said += child.readAllStandardOutput();
+        }
+        child.kill();
+        child.waitForFinished();
+        return said;
+    }
+
+private slots:
+    // A state folder that cannot be made: autosave is off, and the status bar
+    // says so once, with the folder.
+    void autosaveOffIsSaid()
+    {
+        QFile blocker(dir_->filePath(QStringLiteral("a file")));
+        QVERIFY(blocker.open(QIODevice::WriteOnly));
+        blocker.close();
+        platform_->SetStateFolder(dir_->filePath(QStringLiteral("a file/state")));
+        Start();
+        const QString said = Sheet()->SB->currentMessage();
+        QVERIFY2(said.startsWith(QStringLiteral("Автосохранение выключено: папку «")), qPrintable(said));
+        QVERIFY(said.contains(QStringLiteral("a file")));
+        Sheet()->SB->clearMessage();
+        const TMatrix a = Named("A", 1, 1);
+        Sheet()->AddMatrixTile(&a, QString(), false);
+        frame_->AutosaveNow();
+        QVERIFY(Sheet()->SB->currentMessage().isEmpty());   // once
+    }
+
     // A modified worksheet is copied aside; a normal close takes the copy away.
     void autosaveCopiesAndCleansUp()
     {
@@ -413,19 +455,14 @@ private slots:
     // and restoring gives the same worksheet, still unsaved.
     void recoveryAfterKill()
     {
-        QProcess child;
-        child.start(QStringLiteral(AUTOSAVE_CHILD), {dir_->path()});
-        QVERIFY(child.waitForStarted());
-        QByteArray said;
-        QTRY_VERIFY_WITH_TIMEOUT((said += child.readAllStandardOutput()).contains("autosaved"), 20000);
-        child.kill();
-        QVERIFY(child.waitForFinished());
+        Killed({dir_->path(), QStringLiteral("work")}, "autosaved");
 
         platform_->SetStateFolder(dir_->path());
         platform_->QueueConfirm(TAnswer::Yes);
         frame_ = std::make_unique<TForm3>(*platform_);
         frame_->show();
-        QCOMPARE(platform_->Prompts().back().Kind, TPromptKind::Question);
+        // Yes, the default, restores; No would delete the copy, Cancel keep it.
+        QCOMPARE(platform_->Prompts().back().Kind, TPromptKind::Confirm);
         QVERIFY(platform_->Prompts().back().Text.contains(QStringLiteral("«домашнее задание.hws»")));
         TForm1* restored = frame_->ActiveWorksheet();
         QCOMPARE(restored->MatrixList.Count(), 1);
@@ -442,6 +479,36 @@ private slots:
         frame_->show();
         QCOMPARE(frame_->Worksheets().size(), 1);
         QCOMPARE(frame_->ActiveWorksheet()->MatrixList.Count(), 0);
+    }
+
+    // Restored after a crash and killed again at once, the worksheet is
+    // offered again: the restoring program copied it aside before the old
+    // copy went. Two programs started together after one crash: one offer.
+    void recoveryKeepsTheCopy()
+    {
+        Killed({dir_->path(), QStringLiteral("work")}, "autosaved");
+        QByteArray said = Killed({dir_->path(), QStringLiteral("restore")}, "ready");
+        QVERIFY2(said.contains("offered 1"), said.constData());
+        said = Killed({dir_->path(), QStringLiteral("restore")}, "ready");
+        QVERIFY2(said.contains("offered 1"), said.constData());
+
+        QProcess copies[2];
+        for (QProcess& copy : copies) {
+            copy.start(QStringLiteral(AUTOSAVE_CHILD), {dir_->path(), QStringLiteral("restore")});
+            QVERIFY(copy.waitForStarted());
+        }
+        int offers = 0;
+        for (QProcess& copy : copies) {
+            QByteArray out;
+            QTRY_VERIFY_WITH_TIMEOUT((out += copy.readAllStandardOutput()).contains("ready"), 20000);
+            offers += out.contains("offered 1") ? 1 : 0;
+            QVERIFY2(out.contains("offered 1") || out.contains("offered 0"), out.constData());
+        }
+        QCOMPARE(offers, 1);
+        for (QProcess& copy : copies) {
+            copy.kill();
+            QVERIFY(copy.waitForFinished());
+        }
     }
 };
 
