@@ -1,5 +1,6 @@
 #include "ExtensionSection.h"
 
+#include <algorithm>
 #include <array>
 #include <cstring>
 
@@ -88,4 +89,36 @@ std::vector<TExtensionRecord> DecodeExtension(std::string_view bytes)
         records.push_back(std::move(record));
     }
     return records;
+}
+
+TExtensionRead ReadExtension(std::string_view bytes)
+{
+    TExtensionRead read;
+    if (bytes.empty())
+        return read;
+    // A file cut inside the signature still began one.
+    const size_t signature = std::min(bytes.size(), sizeof kSignature);
+    if (std::memcmp(bytes.data(), kSignature, signature) != 0)
+        return read;
+    read.Records = DecodeExtension(bytes);
+    // An intact section with no records encodes to nothing, so one that is
+    // there and gives no records is damaged.
+    if (!read.Records.empty())
+        return read;
+    read.Damaged = true;
+    // Whatever record headers follow, read without trusting the length or
+    // the checksum, as far as the bytes go.
+    size_t offset = kHeaderSize;
+    while (offset + kRecordHeaderSize <= bytes.size()) {
+        TExtensionRecord record;
+        record.Type = LoadU32LE(At(bytes, offset));
+        record.Matrix = LoadI32LE(At(bytes, offset + 4));
+        const uint32_t size = LoadU32LE(At(bytes, offset + 8));
+        offset += kRecordHeaderSize;
+        read.Seen.push_back(record);
+        if (size > bytes.size() - offset)
+            break;
+        offset += size;
+    }
+    return read;
 }

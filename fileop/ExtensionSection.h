@@ -41,5 +41,17 @@ std::string EncodeExtension(const std::vector<TExtensionRecord>& records);
 // bytes are no extension section or it is damaged.
 std::vector<TExtensionRecord> DecodeExtension(std::string_view bytes);
 
+// The same, and what a reader can tell of a damaged one: a section that is
+// there (its signature, or a cut piece of it) but cut, or whose length or
+// checksum does not hold, is Damaged, and the records whose headers can
+// still be read are Seen (their payloads may be cut): they are what was lost.
+// Nothing after the label section, as older versions write, is no damage.
+struct TExtensionRead {
+    std::vector<TExtensionRecord> Records;
+    bool Damaged = false;
+    std::vector<TExtensionRecord> Seen;
+};
+TExtensionRead ReadExtension(std::string_view bytes);
+
 // CRC-32 (the polynomial of zip and PNG).
 uint32_t Crc32(std::string_view bytes);

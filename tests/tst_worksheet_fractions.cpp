@@ -337,6 +337,99 @@ private slots:
         QCOMPARE(f.sheet->MatrixList.Count(), 1);
         QVERIFY(!f.MatrixOf(f.sheet->Tile(0)).IsExact());
     }
+
+    // A file cut inside its extension section loads its two sections as they
+    // are, and says once which tiles lost their fractions, as far as the cut
+    // lets it tell; a fraction beyond the digit budget is refused, and said.
+    void damagedExtensionIsSaid_data()
+    {
+        QTest::addColumn<int>("cut");   // bytes of the extension section kept; -1: the whole file
+        QTest::addColumn<QString>("said");
+        QTest::newRow("whole") << -1 << QString();
+        QTest::newRow("cut in its signature") << 5 << "сведения, которых нет в разделах матриц и надписей, пропали";
+        QTest::newRow("cut after its header") << 24 << "сведения, которых нет в разделах матриц и надписей, пропали";
+        QTest::newRow("cut in the first record") << 24 + 12 + 3 << "матрица «A» загружена без точных дробей";
+        QTest::newRow("cut in the second record") << -2 << "матрицы «A» и «B» загружены без точных дробей";
+    }
+    void damagedExtensionIsSaid()
+    {
+        QFETCH(int, cut);
+        QFETCH(QString, said);
+        TWorksheet sheet;
+        for (const char* name : {"A", "B"}) {
+            TTileRecord tile;
+            tile.Matrix = TWorksheetFixture::Make(QString::fromLatin1(name), 1, 2, {0.5, 0.25});
+            tile.Matrix.MakeExact();
+            tile.Name = QString::fromLatin1(name);
+            tile.Pos = QPoint(name[0] == 'A' ? 10 : 200, 10);
+            sheet.Insert(sheet.TileCount(), std::move(tile));
+        }
+        std::string bytes = EncodeWorksheet(sheet);
+        const size_t extension = DecodeContainer(bytes, "w").Rest.size();
+        const size_t start = bytes.size() - extension;
+        if (cut >= 0)
+            bytes.resize(start + size_t(cut));
+        else if (cut == -2)
+            bytes.resize(bytes.size() - 2);
+        const QString path = dir_.filePath(QStringLiteral("cut.hws"));
+        QFile out(path);
+        QVERIFY(out.open(QIODevice::WriteOnly));
+        out.write(bytes.data(), qint64(bytes.size()));
+        out.close();
+
+        f.platform.QueueOpenFile(path);
+        f.Trigger("N38");
+        QCOMPARE(f.sheet->MatrixList.Count(), 2);
+        QCOMPARE(f.MatrixOf(f.sheet->Tile(1)).Data.Items[0], (std::vector<double>{0.5, 0.25}));
+        QCOMPARE(f.MatrixOf(f.sheet->Tile(0)).IsExact(), said.isEmpty());
+        if (said.isEmpty()) {
+            QVERIFY(f.platform.Messages().empty());
+            return;
+        }
+        QCOMPARE(f.platform.Messages().size(), size_t(1));
+        const TShownMessage& box = f.platform.Messages()[0];
+        QVERIFY2(box.Text.startsWith(QStringLiteral("Часть сведений файла \"%1\" повреждена: %2.").arg(path, said)),
+                 qPrintable(box.Text));
+        QCOMPARE(box.Icon, TMsgIcon::Information);
+    }
+
+    void fractionDigitBudget_data()
+    {
+        QTest::addColumn<int>("digits");
+        QTest::addColumn<bool>("taken");
+        QTest::newRow("at the budget") << int(kMaxFractionDigits) << true;
+        QTest::newRow("one digit more") << int(kMaxFractionDigits) + 1 << false;
+        QTest::newRow("twenty million digits") << 20000000 << false;
+    }
+    void fractionDigitBudget()
+    {
+        QFETCH(int, digits);
+        QFETCH(bool, taken);
+        // (10^(d-1) + 1) / 10^(d-1): a fraction just above 1, which rounds to the 1 stored.
+        const std::string power = "1" + std::string(size_t(digits - 1), '0');
+        std::string top = power;
+        top.back() = '1';
+        TTileRecord tile;
+        tile.Matrix = TWorksheetFixture::Make(QStringLiteral("H"), 1, 1, {1});
+        tile.Name = QStringLiteral("H");
+        tile.Pos = QPoint(10, 10);
+        TWorksheet sheet;
+        sheet.Insert(0, std::move(tile));
+        std::string bytes = EncodeWorksheet(sheet);
+        bytes += EncodeExtension({{uint32_t(TExtensionType::Rationals), 0, top + "/" + power}});
+        const QString path = dir_.filePath(QStringLiteral("digits.hws"));
+        QFile out(path);
+        QVERIFY(out.open(QIODevice::WriteOnly));
+        out.write(bytes.data(), qint64(bytes.size()));
+        out.close();
+
+        f.platform.QueueOpenFile(path);
+        f.Trigger("N38");
+        QCOMPARE(f.MatrixOf(f.sheet->Tile(0)).IsExact(), taken);
+        QCOMPARE(f.platform.Messages().size(), size_t(taken ? 0 : 1));
+        if (!taken)
+            QVERIFY(f.platform.Messages()[0].Text.contains(QStringLiteral("матрица «H» загружена без точных дробей")));
+    }
 };
 
 QTEST_MAIN(TestWorksheetFractions)

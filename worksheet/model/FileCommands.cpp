@@ -101,10 +101,12 @@ void PlaceBelow(TSheetContext& context, TLoadedRecords& incoming)
         label.Pos += shift;
 }
 
-void ShowDamage(TSheetContext& context, const std::optional<QString>& damage)
+void ShowDamage(TSheetContext& context, const TLoadedRecords& loaded)
 {
-    if (damage)
-        context.Platform.ShowApplicationError(*damage);
+    if (loaded.Damage)
+        context.Platform.ShowApplicationError(*loaded.Damage);
+    if (loaded.Notice)
+        context.Platform.MessageBox(*loaded.Notice, QStringLiteral("Загрузка"), TMsgIcon::Information);
 }
 
 QString WithExtension(const QString& path, const QString& ext)
@@ -218,7 +220,7 @@ std::optional<QString> OpenWorksheet(TSheetContext& context, const QString& path
         context.History.MarkTouched();
     else
         context.History.SetClean();
-    ShowDamage(context, loaded.Damage);
+    ShowDamage(context, loaded);
     return loaded.Damage;
 }
 
@@ -237,7 +239,7 @@ std::optional<QString> AppendWorksheet(TSheetContext& context, const QString& pa
     // Whatever the file added, also before a damaged record, is one step.
     RecordAdded(context, firstTile, firstLabel, step);
     context.History.MarkTouched();
-    ShowDamage(context, loaded.Damage);
+    ShowDamage(context, loaded);
     return loaded.Damage;
 }
 
@@ -346,5 +348,5 @@ void RestoreWorksheet(TSheetContext& context, const QString& copyPath, const QSt
         context.File.SetFile(name, StampOf(WorksheetPathOf(name)));
     else
         context.File.SetName(name);
-    ShowDamage(context, loaded.Damage);
+    ShowDamage(context, loaded);
 }

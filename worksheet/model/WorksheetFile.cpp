@@ -142,6 +142,16 @@ bool IsIntegerFractionText(const std::string& text)
     return digits() && i == text.size();
 }
 
+// Each part of "p/q" within kMaxFractionDigits digits.
+bool WithinDigitBudget(const std::string& text)
+{
+    const size_t bar = text.find('/');
+    const size_t top = bar == std::string::npos ? text.size() : bar;
+    const size_t sign = !text.empty() && text[0] == '-' ? 1 : 0;
+    const size_t below = bar == std::string::npos ? 0 : text.size() - bar - 1;
+    return top - sign <= kMaxFractionDigits && below <= kMaxFractionDigits;
+}
+
 std::vector<std::string> SplitSpaces(const std::string& text)
 {
     std::vector<std::string> parts;
@@ -161,14 +171,21 @@ std::vector<std::string> SplitSpaces(const std::string& text)
 TDecodedWorksheet DecodeWorksheetFile(const std::string& path)
 {
     TDecodedWorksheet decoded;
+    decoded.Path = path;
     const std::string bytes = TInputFile(path, TIoTexts::Named).ReadAll();
     const TContainerSections sections = DecodeContainer(bytes, path);
     std::map<int32_t, std::string> rationals;
-    for (TExtensionRecord& record : DecodeExtension(sections.Rest)) {
+    TExtensionRead extension = ReadExtension(sections.Rest);
+    for (TExtensionRecord& record : extension.Records) {
         if (record.Type == uint32_t(TExtensionType::PlacedAtOrigin))
             decoded.PlacedAtOrigin.insert(record.Matrix);
         if (record.Type == uint32_t(TExtensionType::Rationals))
             rationals[record.Matrix] = std::move(record.Payload);
+    }
+    if (extension.Damaged) {
+        for (const TExtensionRecord& seen : extension.Seen)
+            decoded.Lost[seen.Matrix].insert(seen.Type);
+        decoded.LostUnknown = extension.Seen.empty();
     }
     DecodeLabelSection(sections.Second, [&](const TLabelRec& record) { decoded.Labels.push_back(record); });
     try {
@@ -187,13 +204,78 @@ TDecodedWorksheet DecodeWorksheetFile(const std::string& path)
         const std::vector<std::string> texts = SplitSpaces(payload);
         // Integer fractions only, as they are written: a rational then costs
         // no more than its digits in the file, where the six characters
-        // "1e-999" would cost some 400 bytes.
-        if (int64_t(texts.size()) == int64_t(matrix.Data.ColCount) * int64_t(matrix.Data.RowCount)
-            && std::all_of(texts.begin(), texts.end(), IsIntegerFractionText))
+        // "1e-999" would cost some 400 bytes. Digits beyond the budget are no
+        // fraction a worksheet made: the record is refused at once, and said.
+        if (!std::all_of(texts.begin(), texts.end(), IsIntegerFractionText))
+            continue;
+        if (!std::all_of(texts.begin(), texts.end(), WithinDigitBudget)) {
+            decoded.Lost[index].insert(uint32_t(TExtensionType::Rationals));
+            continue;
+        }
+        if (int64_t(texts.size()) == int64_t(matrix.Data.ColCount) * int64_t(matrix.Data.RowCount))
             matrix.SetExactTexts(texts);
     }
     return decoded;
 }
+
+namespace {
+
+// "A", "A и B", "A, B и C", with at most ten names.
+QString NameList(const QStringList& names)
+{
+    constexpr int kListed = 10;
+    QStringList shown = names.mid(0, kListed);
+    if (names.size() > kListed)
+        shown << QStringLiteral("ещё %1").arg(names.size() - kListed);
+    if (shown.size() == 1)
+        return shown.front();
+    const QString last = shown.takeLast();
+    return shown.join(QStringLiteral(", ")) + QStringLiteral(" и ") + last;
+}
+
+// What the file lost beside its two sections, for the user: which tiles came
+// without what. None when it lost nothing.
+std::optional<QString> LossNotice(const TDecodedWorksheet& decoded)
+{
+    if (decoded.Lost.empty() && !decoded.LostUnknown)
+        return std::nullopt;
+    QStringList plain;
+    QStringList moved;
+    bool other = decoded.LostUnknown;
+    for (const auto& [index, types] : decoded.Lost) {
+        if (index < 0 || size_t(index) >= decoded.Matrices.size()) {
+            other = true;
+            continue;
+        }
+        const TMatrix& matrix = decoded.Matrices[size_t(index)];
+        const QString name = matrix.Data.Name.empty() ? QStringLiteral("№ %1").arg(index + 1)
+                                                      : QStringLiteral("«%1»").arg(NameOf(matrix));
+        for (const uint32_t type : types) {
+            if (type == uint32_t(TExtensionType::Rationals))
+                plain << name;
+            else if (type == uint32_t(TExtensionType::PlacedAtOrigin))
+                moved << name;
+            else
+                other = true;
+        }
+    }
+    QStringList parts;
+    if (!plain.isEmpty())
+        parts << (plain.size() == 1 ? QStringLiteral("матрица %1 загружена без точных дробей")
+                                    : QStringLiteral("матрицы %1 загружены без точных дробей"))
+                     .arg(NameList(plain));
+    if (!moved.isEmpty())
+        parts << (moved.size() == 1 ? QStringLiteral("матрица %1 стоит у мыши, а не в левом верхнем углу")
+                                    : QStringLiteral("матрицы %1 стоят у мыши, а не в левом верхнем углу"))
+                     .arg(NameList(moved));
+    if (other && parts.isEmpty())
+        parts << QStringLiteral("сведения, которых нет в разделах матриц и надписей, пропали");
+    return QStringLiteral("Часть сведений файла \"%1\" повреждена: %2. Если у вас есть целая копия файла, "
+                          "откройте её, прежде чем сохранять этот лист.")
+        .arg(QString::fromStdString(decoded.Path), parts.join(QStringLiteral("; ")));
+}
+
+} // namespace
 
 TLoadedRecords LoadedRecords(TDecodedWorksheet& decoded, const std::function<QPoint()>& atMouse)
 {
@@ -201,6 +283,7 @@ TLoadedRecords LoadedRecords(TDecodedWorksheet& decoded, const std::function<QPo
     loaded.Labels.reserve(decoded.Labels.size());
     for (const TLabelRec& record : decoded.Labels)
         loaded.Labels.push_back({QString::fromStdString(record.Text), QPoint(record.Left, record.Top), 0});
+    loaded.Notice = LossNotice(decoded);
     loaded.Tiles.reserve(decoded.Matrices.size());
     std::optional<QPoint> mouse;
     for (size_t k = 0; k < decoded.Matrices.size(); ++k) {

@@ -7,6 +7,7 @@
 #include <QStringList>
 
 #include <functional>
+#include <map>
 #include <optional>
 #include <set>
 #include <string>
@@ -36,12 +37,21 @@ void WriteWorksheetFile(const TWorksheet& sheet, const QString& path);
 // A worksheet file taken apart, before any tile is made of it: safe to do on
 // any thread, and cancellable.
 struct TDecodedWorksheet {
+    std::string Path;
     std::vector<TMatrix> Matrices;
     std::vector<TLabelRec> Labels;
     std::set<int32_t> PlacedAtOrigin;
     // A damaged matrix record: its message. The records before it are here.
     std::optional<std::string> Damage;
+    // What a damaged extension section, or a record refused there, took from
+    // which matrix (by index: the record types of ExtensionSection.h); and
+    // whether a damaged section said nothing of what it held.
+    std::map<int32_t, std::set<uint32_t>> Lost;
+    bool LostUnknown = false;
 };
+// A fraction in the file has at most this many digits above and below its
+// bar: beyond it the record is refused at once, not read for minutes.
+inline constexpr size_t kMaxFractionDigits = 100000;
 // Throws when the file cannot be read or its container is damaged.
 TDecodedWorksheet DecodeWorksheetFile(const std::string& path);
 // What a decoded file becomes on a worksheet: its label and tile records, in
@@ -53,5 +63,9 @@ struct TLoadedRecords {
     std::vector<TLabelRecord> Labels;
     std::vector<TTileRecord> Tiles;
     std::optional<QString> Damage;
+    // What the file could not give beside its two sections, said once:
+    // «Часть сведений файла "x.hws" повреждена: матрицы A и B загружены без
+    // точных дробей.»
+    std::optional<QString> Notice;
 };
 TLoadedRecords LoadedRecords(TDecodedWorksheet& decoded, const std::function<QPoint()>& atMouse);
