@@ -2,6 +2,8 @@
 // worksheets, menu merging, and the picker as worksheets use it.
 
 #include "MDIMain.h"
+#include "MatrixGrid.h"
+#include "TilePanel.h"
 #include "MatrListUnit.h"
 #include "Matrix.h"
 #include "ScriptedPlatform.h"
@@ -75,6 +77,7 @@ private slots:
     void frameHonoursCancel_data();
     void frameHonoursCancel();
     void closingTheFrameAsksLeastRecentlyUsedFirst();
+    void anotherWorksheetsTileTakesTheMark();
     void pickerServesTheAskingWorksheet();
 
 private:
@@ -369,6 +372,38 @@ void TestShellFrame::closingTheFrameAsksLeastRecentlyUsedFirst()
     QCOMPARE(Windows().size(), 2);
     QCOMPARE(frame_->ActiveWorksheet()->FileName, QStringLiteral("w2.hws"));
     QVERIFY(frame_->isVisible());
+}
+
+// A click on a tile of another worksheet leaves no tile of the first one
+// marked: its name strip is plain and its grid shows no current cell.
+void TestShellFrame::anotherWorksheetsTileTakesTheMark()
+{
+    Start();
+    Trigger("N2");
+    TTilePanel* tiles[2];
+    for (int i = 0; i < 2; ++i) {
+        auto* sheet = qobject_cast<TForm1*>(Windows()[i]->widget());
+        frame_->MdiArea()->setActiveSubWindow(Windows()[i]);
+        TMatrix m;
+        m.SetSize(2, 2);
+        m.Data.Name = i == 0 ? "A" : "B";
+        m.Data.Left = m.Data.Top = 20;
+        sheet->AddMatrixTile(&m, QString(), false);
+        tiles[i] = sheet->Tile(0);
+    }
+    frame_->MdiArea()->setActiveSubWindow(Windows()[0]);
+    TMatrixGrid* first = tiles[0]->Grid();
+    QTest::mouseClick(first->viewport(), Qt::LeftButton, {}, first->visualRect(first->model()->index(1, 1)).center());
+    QTRY_VERIFY(tiles[0]->IsCurrent());
+    QVERIFY(first->selectionModel()->hasSelection());
+
+    frame_->MdiArea()->setActiveSubWindow(Windows()[1]);
+    TMatrixGrid* second = tiles[1]->Grid();
+    QTest::mouseClick(second->viewport(), Qt::LeftButton, {}, second->visualRect(second->model()->index(0, 0)).center());
+    QTRY_VERIFY(tiles[1]->IsCurrent());
+    QVERIFY(!tiles[0]->IsCurrent());
+    if (TMatrixGrid* kept = tiles[0]->ShownGrid())
+        QVERIFY(!kept->selectionModel()->hasSelection());
 }
 
 void TestShellFrame::pickerServesTheAskingWorksheet()

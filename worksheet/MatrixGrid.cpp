@@ -131,6 +131,20 @@ public:
     }
 
 protected:
+    // Enter in a cell editor is the grid's: it puts the text into its cell,
+    // closes the editor and walks on, at once. The delegate would otherwise
+    // commit the same editor again later, when the view has let it go (Qt's
+    // «commitData called with an editor that does not belong to this view»).
+    bool eventFilter(QObject* editor, QEvent* event) override
+    {
+        if (event->type() == QEvent::KeyPress) {
+            const int key = static_cast<QKeyEvent*>(event)->key();
+            if (key == Qt::Key_Return || key == Qt::Key_Enter)
+                return false;
+        }
+        return QStyledItemDelegate::eventFilter(editor, event);
+    }
+
     void initStyleOption(QStyleOptionViewItem* option, const QModelIndex& index) const override
     {
         QStyledItemDelegate::initStyleOption(option, index);

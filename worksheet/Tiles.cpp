@@ -353,9 +353,15 @@ void TForm1::StringGrid1Exit(TMatrixGrid* grid)
 void TForm1::OnFocusChanged(QWidget*, QWidget* now)
 {
     // Boxes, menus, the frame and other windows take the focus for a while:
-    // no grid is left for them.
-    if (!now || !isAncestorOf(now))
+    // no grid is left for them. Another worksheet of the same frame taking
+    // it leaves none of this one's tiles current.
+    if (!now || !isAncestorOf(now)) {
+        if (now && now->window() == window() && GridOf(now))
+            for (TTilePanel* tile : tiles_)
+                if (tile)
+                    tile->SetCurrent(false);
         return;
+    }
     // The tile whose grid holds the focus is the current one: its name is marked.
     for (TTilePanel* tile : tiles_)
         if (tile)
