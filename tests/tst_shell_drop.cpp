@@ -58,7 +58,7 @@ private slots:
     void textFileBecomesTileAtDropPoint_data();
     void textFileBecomesTileAtDropPoint();
     void severalTextFilesStepApart();
-    void textFileThatIsNoMatrixShowsTheImportError();
+    void textFileThatIsNoMatrixIsRefused();
     void otherFilesAreRefused_data();
     void otherFilesAreRefused();
     void addressesThatAreNoFilesAreNotTaken();
@@ -293,15 +293,17 @@ void TestShellDrop::severalTextFilesStepApart()
     QCOMPARE(sheet->Document().Tile(1).Pos, QPoint(74, 84));
 }
 
-void TestShellDrop::textFileThatIsNoMatrixShowsTheImportError()
+// Neither the import nor the reader takes it: the refusal names the row and
+// column, under the file's name.
+void TestShellDrop::textFileThatIsNoMatrixIsRefused()
 {
-    QVERIFY(WriteBytes(At(QStringLiteral("bad.txt")), "1,5\t2\n"));
+    QVERIFY(WriteBytes(At(QStringLiteral("bad.txt")), "1\t\xD0\xB0\xD0\xB1\xD0\xB2\n"));
     Start();
     TForm1* sheet = Active();
     QVERIFY(DropFiles({QStringLiteral("bad.txt")}, OnSurface(sheet, QPoint(40, 40))));
     QCOMPARE(platform_->Messages().size(), size_t(1));
-    QCOMPARE(platform_->Messages()[0].Text, QStringLiteral("Ошибка обработки файла! Проверьте формат."));
-    QCOMPARE(platform_->Messages()[0].Caption, QStringLiteral("Oшибка!"));
+    QCOMPARE(platform_->Messages()[0].Text, QStringLiteral("Строка 1, столбец 2: «абв» — не число."));
+    QCOMPARE(platform_->Messages()[0].Caption, QStringLiteral("Чтение «bad.txt»"));
     QVERIFY(platform_->Prompts().empty());
     QCOMPARE(sheet->MatrixList.Count(), 0);
     QVERIFY(sheet->Surface()->Items().isEmpty());
@@ -335,8 +337,8 @@ void TestShellDrop::otherFilesAreRefused()
     QCOMPARE(platform_->Messages().size(), size_t(1));
     QCOMPARE(platform_->Messages()[0].Text,
              "Не открыты: " + refused
-                 + ".\nВ окно программы перетаскивают рабочие листы (*.hws), а на рабочий лист — матрицы в текстовых "
-                   "файлах (*.txt).");
+                 + ".\nВ окно программы перетаскивают рабочие листы (*.hws), а на рабочий лист — файлы матриц "
+                   "(*.txt, *.csv, *.tsv, *.npy, *.mtx).");
     QCOMPARE(platform_->Messages()[0].Caption, QStringLiteral("Перетаскивание файлов"));
     QCOMPARE(platform_->Messages()[0].Icon, TMsgIcon::Information);
     QCOMPARE(Windows().size(), 1);
