@@ -6,6 +6,7 @@
 #include "Errors.h"
 #include "MessageHandler.h"
 
+#include <algorithm>
 #include <new>
 
 namespace {
@@ -48,4 +49,19 @@ void TPlatform::InstallEngineMessageHandler()
         MessageBox(QString::fromStdString(text), QString::fromStdString(caption), TMsgIcon::Error);
     });
     engineHandlerOwner = this;
+}
+
+TPlatform::TKindName TPlatform::KindOfName(const QString& typed, const QString& filter, int chosenKind)
+{
+    // Every other part of the filter is a pattern, "*.csv".
+    const QStringList parts = filter.split(QLatin1Char('|'));
+    QStringList extensions;
+    for (qsizetype i = 1; i < parts.size(); i += 2)
+        extensions << parts[i].mid(parts[i].indexOf(QLatin1Char('.')));
+    const QString fileName = typed.mid(std::max(typed.lastIndexOf(QLatin1Char('/')), typed.lastIndexOf(QLatin1Char('\\'))) + 1);
+    for (qsizetype kind = 0; kind < extensions.size(); ++kind)
+        if (fileName.size() > extensions[kind].size() && fileName.endsWith(extensions[kind], Qt::CaseInsensitive))
+            return {typed, int(kind)};
+    const int kind = extensions.isEmpty() ? 0 : std::clamp(chosenKind, 0, int(extensions.size()) - 1);
+    return {extensions.isEmpty() ? typed : typed + extensions[kind], kind};
 }

@@ -7,6 +7,7 @@
 
 #include <QPoint>
 #include <QString>
+#include <QStringList>
 #include <QVariant>
 
 #include <exception>
@@ -42,6 +43,11 @@ public:
     // Esc: for steps that replace or lose something. True for Yes.
     virtual bool Question(const QString& text, const QString& caption) = 0;
 
+    // A question with named answers (the two readings of a text: "2 × 2",
+    // "2 × 1"), the first the default. Returns the index of the answer
+    // chosen, or -1 when the box is closed or Esc pressed.
+    virtual int Choose(const QString& text, const QString& caption, const QStringList& answers) = 0;
+
     // File dialogs; `filter` is "Description|*.ext". Empty optional when cancelled.
     virtual std::optional<QString> OpenFileName(const QString& filter) = 0;
     // The save dialog gives the name chosen `defaultExtension` (".hws"), if
@@ -50,6 +56,22 @@ public:
     // before replacing an existing file is asked for the name returned, never
     // for the name as typed.
     virtual std::optional<QString> SaveFileName(const QString& filter, const QString& defaultExtension) = 0;
+
+    // The save dialog for a file of one of several kinds, `filter` naming each
+    // with its one extension ("CSV|*.csv|NumPy|*.npy"). The name chosen keeps
+    // an extension of one of the kinds, and that is its kind; any other name
+    // gets the extension of the kind chosen in the dialog (see KindOfName).
+    // The question before replacing an existing file is asked for the name
+    // returned.
+    struct TKindName {
+        QString Name;
+        int Kind = 0;   // the index of the kind in `filter`, from 0
+    };
+    virtual std::optional<TKindName> SaveFileOfKind(const QString& filter) = 0;
+    // The rule of SaveFileOfKind: `typed` as chosen, `chosenKind` the kind
+    // chosen in the dialog. An extension of one of the kinds, in any case,
+    // names that kind; otherwise the chosen kind's extension is appended.
+    static TKindName KindOfName(const QString& typed, const QString& filter, int chosenKind);
 
     // The mouse position in screen coordinates.
     virtual QPoint CursorPos() = 0;

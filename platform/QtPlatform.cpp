@@ -141,6 +141,23 @@ bool QtPlatform::Question(const QString& text, const QString& caption)
     return box.exec() == QMessageBox::Yes;
 }
 
+int QtPlatform::Choose(const QString& text, const QString& caption, const QStringList& answers)
+{
+    QMessageBox box(QMessageBox::Question, caption, text, QMessageBox::NoButton, DialogParent());
+    QList<QAbstractButton*> buttons;
+    for (const QString& answer : answers)
+        buttons << box.addButton(answer, QMessageBox::AcceptRole);
+    if (!buttons.isEmpty())
+        box.setDefaultButton(static_cast<QPushButton*>(buttons.constFirst()));
+    // Esc and the close box need a button to stand for them; it is not shown,
+    // since "Отмена" may well be one of the answers already.
+    QPushButton* escape = box.addButton(QMessageBox::Cancel);
+    escape->hide();
+    box.setEscapeButton(escape);
+    box.exec();
+    return int(buttons.indexOf(box.clickedButton()));
+}
+
 bool QtPlatform::ConfirmReplace(const QString& fileName, const QString& caption)
 {
     return Question(QStringLiteral("Файл \"%1\" уже существует.\nЗаменить его?").arg(QFileInfo(fileName).fileName()),
@@ -165,6 +182,25 @@ std::optional<QString> QtPlatform::SaveFileName(const QString& filter, const QSt
         // No: back to the dialog, as the user left it.
         if (!QFileInfo::exists(name) || ConfirmReplace(name, dialog.windowTitle()))
             return name;
+    }
+}
+
+std::optional<TPlatform::TKindName> QtPlatform::SaveFileOfKind(const QString& filter)
+{
+    QFileDialog dialog(DialogParent(), QStringLiteral("Сохранить как"));
+    dialog.setAcceptMode(QFileDialog::AcceptSave);
+    dialog.setFileMode(QFileDialog::AnyFile);
+    const QString qtFilters = QtNameFilters(filter);
+    dialog.setNameFilter(qtFilters);
+    dialog.setOption(QFileDialog::DontConfirmOverwrite);
+    const QStringList kinds = qtFilters.split(QStringLiteral(";;"));
+    for (;;) {
+        const std::optional<QString> chosen = RunFileDialog(dialog);
+        if (!chosen)
+            return std::nullopt;
+        const TKindName named = KindOfName(*chosen, filter, int(kinds.indexOf(dialog.selectedNameFilter())));
+        if (!QFileInfo::exists(named.Name) || ConfirmReplace(named.Name, dialog.windowTitle()))
+            return named;
     }
 }
 

@@ -13,8 +13,10 @@ public:
     void MessageBox(const QString& text, const QString& caption, TMsgIcon icon) override;
     TAnswer Confirm(const QString& text, const QString& caption) override;
     bool Question(const QString& text, const QString& caption) override;
+    int Choose(const QString& text, const QString& caption, const QStringList& answers) override;
     std::optional<QString> OpenFileName(const QString& filter) override;
     std::optional<QString> SaveFileName(const QString& filter, const QString& defaultExtension) override;
+    std::optional<TKindName> SaveFileOfKind(const QString& filter) override;
     QPoint CursorPos() override;
     int ExecDialog(QDialog& dialog) override;
     void BeginBusy() override;

@@ -11,6 +11,11 @@ void ScriptedPlatform::QueueOpenFile(const std::optional<QString>& fileName) { o
 void ScriptedPlatform::QueueSaveFile(const std::optional<QString>& fileName) { saveFiles_.push_back(fileName); }
 void ScriptedPlatform::QueueCursorPos(const QPoint& pos) { cursorPositions_.push_back(pos); }
 void ScriptedPlatform::QueueDialog(DialogScript script) { dialogs_.push_back(std::move(script)); }
+void ScriptedPlatform::QueueChoice(int answer) { choices_.push_back(answer); }
+void ScriptedPlatform::QueueSaveFileOfKind(const std::optional<QString>& typed, int chosenKind)
+{
+    kindFiles_.push_back(typed ? std::optional(std::pair(*typed, chosenKind)) : std::nullopt);
+}
 void ScriptedPlatform::SetCursorPos(const QPoint& pos) { fixedCursorPos_ = pos; }
 
 QStringList ScriptedPlatform::Pending() const
@@ -26,6 +31,8 @@ QStringList ScriptedPlatform::Pending() const
     count(saveFiles_.size(), "save-file answer(s)");
     count(cursorPositions_.size(), "cursor position(s)");
     count(dialogs_.size(), "dialog script(s)");
+    count(choices_.size(), "choice(s)");
+    count(kindFiles_.size(), "save-file-of-kind answer(s)");
     return pending;
 }
 
@@ -84,6 +91,15 @@ TAnswer ScriptedPlatform::Confirm(const QString& text, const QString& caption)
     return Take(confirms_, QStringLiteral("confirmation \"%1\" / \"%2\"").arg(caption, text));
 }
 
+int ScriptedPlatform::Choose(const QString& text, const QString& caption, const QStringList& answers)
+{
+    prompts_.push_back({TPromptKind::Choice, caption, text, answers.join(QLatin1Char('|'))});
+    const int answer = Take(choices_, QStringLiteral("choice \"%1\" / \"%2\"").arg(caption, text));
+    if (answer < -1 || answer >= answers.size())
+        Fail(QStringLiteral("choice %1 of %2 answers to \"%3\"").arg(answer).arg(answers.size()).arg(text));
+    return answer;
+}
+
 std::optional<QString> ScriptedPlatform::OpenFileName(const QString& filter)
 {
     prompts_.push_back({TPromptKind::OpenFile, {}, filter, {}});
@@ -94,6 +110,15 @@ std::optional<QString> ScriptedPlatform::SaveFileName(const QString& filter, con
 {
     prompts_.push_back({TPromptKind::SaveFile, {}, filter, defaultExtension});
     return Take(saveFiles_, QStringLiteral("save-file dialog \"%1\"").arg(filter));
+}
+
+std::optional<TPlatform::TKindName> ScriptedPlatform::SaveFileOfKind(const QString& filter)
+{
+    prompts_.push_back({TPromptKind::SaveFile, {}, filter, {}});
+    const auto answer = Take(kindFiles_, QStringLiteral("save-file dialog \"%1\"").arg(filter));
+    if (!answer)
+        return std::nullopt;
+    return KindOfName(answer->first, filter, answer->second);
 }
 
 QPoint ScriptedPlatform::CursorPos()

@@ -13,6 +13,7 @@
 
 #include <deque>
 #include <stdexcept>
+#include <utility>
 #include <vector>
 
 class EUnansweredPrompt : public std::logic_error {
@@ -27,11 +28,12 @@ struct TShownMessage {
     TMsgIcon Icon;
 };
 
-enum class TPromptKind { Input, Confirm, Question, OpenFile, SaveFile, Dialog };
+enum class TPromptKind { Input, Confirm, Question, OpenFile, SaveFile, Dialog, Choice };
 
 // A prompt that asked for an answer. Text is the input box's prompt, the
-// confirmation's text, the file dialog's filter or the dialog's class name;
-// Initial is the input box's initial text or the default extension.
+// confirmation's or the choice's text, the file dialog's filter or the
+// dialog's class name; Initial is the input box's initial text, the default
+// extension, or the choice's answers joined by '|'.
 struct TShownPrompt {
     TPromptKind Kind;
     QString Caption;
@@ -53,6 +55,11 @@ public:
     void QueueSaveFile(const std::optional<QString>& fileName);   // nullopt: cancelled
     void QueueCursorPos(const QPoint& pos);
     void QueueDialog(DialogScript script);
+    // The index of the answer Choose returns; -1: the box closed, Esc.
+    void QueueChoice(int answer);
+    // SaveFileOfKind's answer: the name as typed and the kind chosen in the
+    // dialog, KindOfName making the name returned; nullopt: cancelled.
+    void QueueSaveFileOfKind(const std::optional<QString>& typed, int chosenKind = 0);
 
     // The position CursorPos returns when none is queued; (0, 0) at first.
     void SetCursorPos(const QPoint& pos);
@@ -77,8 +84,10 @@ public:
     TAnswer Confirm(const QString& text, const QString& caption) override;
     // Answered from the confirmation queue: Yes is true, anything else false.
     bool Question(const QString& text, const QString& caption) override;
+    int Choose(const QString& text, const QString& caption, const QStringList& answers) override;
     std::optional<QString> OpenFileName(const QString& filter) override;
     std::optional<QString> SaveFileName(const QString& filter, const QString& defaultExtension) override;
+    std::optional<TKindName> SaveFileOfKind(const QString& filter) override;
     QPoint CursorPos() override;
     int ExecDialog(QDialog& dialog) override;
     void BeginBusy() override;
@@ -107,6 +116,8 @@ private:
     std::deque<std::optional<QString>> saveFiles_;
     std::deque<QPoint> cursorPositions_;
     std::deque<DialogScript> dialogs_;
+    std::deque<int> choices_;
+    std::deque<std::optional<std::pair<QString, int>>> kindFiles_;
     QPoint fixedCursorPos_;
 
     std::vector<TShownMessage> messages_;

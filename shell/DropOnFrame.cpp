@@ -1,5 +1,6 @@
-// Files dropped on the frame. Matrix text files dropped on a worksheet's
-// surface are that worksheet's (DropMatrixFiles); every other drag ends here.
+// Files dropped on the frame. Matrix files dropped on a worksheet's surface
+// are that worksheet's (DropMatrixFiles); every other drag ends here, and a
+// matrix file among them is refused with where to drop it instead.
 #include "MDIMain.h"
 
 #include <QDropEvent>
@@ -8,6 +9,7 @@
 #include <QPointer>
 
 #include "DroppedFiles.h"
+#include "MatrixFileKinds.h"
 #include "Surface.h"
 
 namespace {
@@ -67,7 +69,7 @@ void TForm3::OpenDroppedFiles(const QStringList& paths)
     }
     if (!refused.isEmpty())
         platform_.MessageBox(QStringLiteral("Не открыты: %1.\nВ окно программы перетаскивают рабочие листы (*.hws), "
-                                            "а на рабочий лист — матрицы в текстовых файлах (*.txt).")
-                                 .arg(refused.join(QStringLiteral(", "))),
+                                            "а на рабочий лист — файлы матриц (%2).")
+                                 .arg(refused.join(QStringLiteral(", ")), MatrixFilePatterns()),
                              QStringLiteral("Перетаскивание файлов"), TMsgIcon::Information);
 }

@@ -30,3 +30,6 @@ target_link_libraries(autosave_child PRIVATE shell)
 add_matrices_test(tst_shell_habits SOURCES tst_shell_habits.cpp LIBS shell)
 target_compile_definitions(tst_shell_habits PRIVATE AUTOSAVE_CHILD="$<TARGET_FILE:autosave_child>")
 add_dependencies(tst_shell_habits autosave_child)
+# Matrix files dropped on a worksheet: the data files NumPy, SciPy and Calc wrote.
+target_compile_definitions(tst_shell_drop PRIVATE EXCHANGE_DATA="${CMAKE_CURRENT_SOURCE_DIR}/data/exchange")
+target_include_directories(tst_shell_drop PRIVATE ${CMAKE_CURRENT_SOURCE_DIR})

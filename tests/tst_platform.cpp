@@ -20,6 +20,7 @@
 #include <QTimer>
 #include <QtTest>
 
+#include <algorithm>
 #include <atomic>
 #include <chrono>
 #include <functional>
@@ -182,6 +183,14 @@ private slots:
     void withExtension();
     void qtSaveFileName_data();
     void qtSaveFileName();
+
+    void scriptedChoice();
+    void kindOfName_data();
+    void kindOfName();
+    void qtChoose_data();
+    void qtChoose();
+    void qtSaveFileOfKind_data();
+    void qtSaveFileOfKind();
 
     void longWork_data();
     void longWork();
@@ -581,6 +590,174 @@ void TestPlatform::qtSaveFileName()
         QCOMPARE(QFileInfo(*got).absoluteFilePath(), QFileInfo(dir.filePath(result)).absoluteFilePath());
     // Nothing is written by the dialog.
     QCOMPARE(QDir(dir.path()).entryList(QDir::Files), QStringList{existing});
+}
+
+// Choices are answered from their own queue and logged with their answers;
+// an answer the question does not have fails the test.
+void TestPlatform::scriptedChoice()
+{
+    ScriptedPlatform platform;
+    platform.QueueChoice(1);
+    platform.QueueChoice(-1);
+    platform.QueueChoice(2);
+    const QStringList answers{QStringLiteral("2 × 2"), QStringLiteral("2 × 1")};
+    QCOMPARE(platform.Choose(QStringLiteral("Какую взять?"), QStringLiteral("Вставка"), answers), 1);
+    QCOMPARE(platform.Choose(QStringLiteral("Какую взять?"), QStringLiteral("Вставка"), answers), -1);
+    QVERIFY_THROWS_EXCEPTION(EUnansweredPrompt,
+                             platform.Choose(QStringLiteral("Какую взять?"), QStringLiteral("Вставка"), answers));
+    QCOMPARE(platform.Prompts().size(), 3u);
+    QCOMPARE(platform.Prompts().front().Kind, TPromptKind::Choice);
+    QCOMPARE(platform.Prompts().front().Caption, QStringLiteral("Вставка"));
+    QCOMPARE(platform.Prompts().front().Text, QStringLiteral("Какую взять?"));
+    QCOMPARE(platform.Prompts().front().Initial, QStringLiteral("2 × 2|2 × 1"));
+    QCOMPARE(platform.Unanswered().size(), 1);
+}
+
+void TestPlatform::kindOfName_data()
+{
+    QTest::addColumn<QString>("typed");
+    QTest::addColumn<int>("chosen");
+    QTest::addColumn<QString>("name");
+    QTest::addColumn<int>("kind");
+
+    QTest::newRow("no extension: the chosen kind's") << "/w/m" << 2 << "/w/m.npy" << 2;
+    QTest::newRow("an extension of a kind wins") << "/w/m.mtx" << 0 << "/w/m.mtx" << 3;
+    QTest::newRow("in any case") << "/w/M.CSV" << 2 << "/w/M.CSV" << 0;
+    QTest::newRow("another extension is kept, the kind's added") << "/w/m.txt" << 1 << "/w/m.txt.tsv" << 1;
+    QTest::newRow("a dot in a folder only") << "/w.csv/m" << 1 << "/w.csv/m.tsv" << 1;
+    QTest::newRow("the extension alone is a name") << "/w/.csv" << 0 << "/w/.csv.csv" << 0;
+    QTest::newRow("no kind chosen: the first") << "/w/m" << -1 << "/w/m.csv" << 0;
+}
+
+void TestPlatform::kindOfName()
+{
+    QFETCH(QString, typed);
+    QFETCH(int, chosen);
+    QFETCH(QString, name);
+    QFETCH(int, kind);
+    const TPlatform::TKindName got =
+        TPlatform::KindOfName(typed, QStringLiteral("CSV|*.csv|TSV|*.tsv|NumPy|*.npy|Matrix Market|*.mtx"), chosen);
+    QCOMPARE(got.Name, name);
+    QCOMPARE(got.Kind, kind);
+}
+
+// The real box of named answers: the answers as buttons in their order, the
+// first the default; Esc and the close box answer -1.
+void TestPlatform::qtChoose_data()
+{
+    QTest::addColumn<QString>("action");
+    QTest::addColumn<int>("answer");
+
+    QTest::newRow("Enter takes the first") << "Enter" << 0;
+    QTest::newRow("the second") << "2 × 1" << 1;
+    QTest::newRow("Esc") << "Esc" << -1;
+    QTest::newRow("close box") << "close" << -1;
+}
+
+void TestPlatform::qtChoose()
+{
+    QFETCH(QString, action);
+    QFETCH(int, answer);
+
+    QString caption;
+    QString text;
+    QStringList shown;
+    QString defaultButton;
+    ModalSequence sequence({[&](QWidget& modal) {
+        auto* box = qobject_cast<QMessageBox*>(&modal);
+        if (!box)
+            return;
+        caption = box->windowTitle();
+        text = box->text();
+        QList<QAbstractButton*> buttons;
+        for (QAbstractButton* button : box->findChildren<QAbstractButton*>())
+            if (button->isVisible())
+                buttons << button;
+        std::sort(buttons.begin(), buttons.end(),
+                  [](QAbstractButton* a, QAbstractButton* b) { return a->x() < b->x(); });
+        for (QAbstractButton* button : buttons)
+            shown << button->text();
+        defaultButton = box->defaultButton() ? box->defaultButton()->text() : QString();
+        if (action == QLatin1String("Enter"))
+            QTest::keyClick(box, Qt::Key_Return);
+        else if (action == QLatin1String("Esc"))
+            QTest::keyClick(box, Qt::Key_Escape);
+        else if (action == QLatin1String("close"))
+            box->close();
+        else if (QAbstractButton* button = ButtonWithText(*box, action))
+            QTest::mouseClick(button, Qt::LeftButton);
+    }});
+
+    QtPlatform platform;
+    const int got = platform.Choose(QStringLiteral("Какую взять?"), QStringLiteral("Вставка"),
+                                    {QStringLiteral("2 × 2"), QStringLiteral("2 × 1")});
+    QCOMPARE(sequence.Done(), 1);
+    QCOMPARE(sequence.Extra(), 0);
+    QCOMPARE(caption, QStringLiteral("Вставка"));
+    QCOMPARE(text, QStringLiteral("Какую взять?"));
+    QCOMPARE(shown, (QStringList{"2 × 2", "2 × 1"}));
+    QCOMPARE(defaultButton, QStringLiteral("2 × 2"));
+    QCOMPARE(got, answer);
+}
+
+// The real save dialog for one of several kinds: the kind follows the
+// extension typed, else the filter chosen, whose extension the name gets
+// before the question about replacing a file is asked.
+void TestPlatform::qtSaveFileOfKind_data()
+{
+    QTest::addColumn<QString>("typed");
+    QTest::addColumn<int>("filter");
+    QTest::addColumn<QString>("reply");   // to the replace question; empty: none expected
+    QTest::addColumn<QString>("result");
+    QTest::addColumn<int>("kind");
+
+    QTest::newRow("the filter's extension") << "m" << 1 << "" << "m.npy" << 1;
+    QTest::newRow("the typed extension") << "m.csv" << 1 << "" << "m.csv" << 0;
+    QTest::newRow("replacing the name with the extension") << "old" << 1 << "Да" << "old.npy" << 1;
+}
+
+void TestPlatform::qtSaveFileOfKind()
+{
+    QFETCH(QString, typed);
+    QFETCH(int, filter);
+    QFETCH(QString, reply);
+    QFETCH(QString, result);
+    QFETCH(int, kind);
+
+    QTemporaryDir dir;
+    QVERIFY(dir.isValid());
+    QFile file(dir.filePath(QStringLiteral("old.npy")));
+    QVERIFY(file.open(QIODevice::WriteOnly));
+    file.close();
+
+    QString asked;
+    QList<std::function<void(QWidget&)>> steps{[&](QWidget& modal) {
+        auto* dialog = qobject_cast<QFileDialog*>(&modal);
+        if (!dialog)
+            return;
+        dialog->setDirectory(dir.path());
+        dialog->selectNameFilter(dialog->nameFilters().value(filter));
+        dialog->selectFile(typed);
+        static_cast<QDialog*>(dialog)->accept();
+    }};
+    if (!reply.isEmpty())
+        steps << [&](QWidget& modal) {
+            if (auto* box = qobject_cast<QMessageBox*>(&modal))
+                asked = box->text();
+            if (QAbstractButton* button = ButtonWithText(modal, reply))
+                QTest::mouseClick(button, Qt::LeftButton);
+        };
+    ModalSequence sequence(steps);
+
+    QtPlatform platform;
+    const auto got = platform.SaveFileOfKind(QStringLiteral("CSV|*.csv|NumPy|*.npy"));
+    QCOMPARE(sequence.Done(), steps.size());
+    QCOMPARE(sequence.Extra(), 0);
+    if (!reply.isEmpty())
+        QCOMPARE(asked, QStringLiteral("Файл \"old.npy\" уже существует.\nЗаменить его?"));
+    QVERIFY(got);
+    QCOMPARE(QFileInfo(got->Name).absoluteFilePath(), QFileInfo(dir.filePath(result)).absoluteFilePath());
+    QCOMPARE(got->Kind, kind);
 }
 
 // Long work on the real platform: quick work shows nothing, long work shows a

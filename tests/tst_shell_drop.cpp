@@ -22,7 +22,10 @@
 #include <QWindow>
 #include <QtTest>
 
+#include <bit>
 #include <memory>
+
+#include "tools/ExchangeExpected.h"
 
 namespace {
 
@@ -58,7 +61,9 @@ private slots:
     void textFileBecomesTileAtDropPoint_data();
     void textFileBecomesTileAtDropPoint();
     void severalTextFilesStepApart();
-    void textFileThatIsNoMatrixShowsTheImportError();
+    void textFileThatIsNoMatrixIsRefused();
+    void matrixFilesBecomeTiles_data();
+    void matrixFilesBecomeTiles();
     void otherFilesAreRefused_data();
     void otherFilesAreRefused();
     void addressesThatAreNoFilesAreNotTaken();
@@ -293,19 +298,66 @@ void TestShellDrop::severalTextFilesStepApart()
     QCOMPARE(sheet->Document().Tile(1).Pos, QPoint(74, 84));
 }
 
-void TestShellDrop::textFileThatIsNoMatrixShowsTheImportError()
+// Neither the import nor the reader takes it: the refusal names the row and
+// column, under the file's name.
+void TestShellDrop::textFileThatIsNoMatrixIsRefused()
 {
-    QVERIFY(WriteBytes(At(QStringLiteral("bad.txt")), "1,5\t2\n"));
+    QVERIFY(WriteBytes(At(QStringLiteral("bad.txt")), "1\t\xD0\xB0\xD0\xB1\xD0\xB2\n"));
     Start();
     TForm1* sheet = Active();
     QVERIFY(DropFiles({QStringLiteral("bad.txt")}, OnSurface(sheet, QPoint(40, 40))));
     QCOMPARE(platform_->Messages().size(), size_t(1));
-    QCOMPARE(platform_->Messages()[0].Text, QStringLiteral("Ошибка обработки файла! Проверьте формат."));
-    QCOMPARE(platform_->Messages()[0].Caption, QStringLiteral("Oшибка!"));
+    QCOMPARE(platform_->Messages()[0].Text, QStringLiteral("Строка 1, столбец 2: «абв» — не число."));
+    QCOMPARE(platform_->Messages()[0].Caption, QStringLiteral("Чтение «bad.txt»"));
     QVERIFY(platform_->Prompts().empty());
     QCOMPARE(sheet->MatrixList.Count(), 0);
     QVERIFY(sheet->Surface()->Items().isEmpty());
     QVERIFY(!sheet->Modified);
+}
+
+// Files of Calc, NumPy and SciPy dropped on a worksheet read to the doubles
+// those tools read (tests/data/exchange/expected.txt); Calc's header row is
+// offered to be skipped, under the file's name.
+void TestShellDrop::matrixFilesBecomeTiles_data()
+{
+    QTest::addColumn<QString>("file");
+    QTest::addColumn<bool>("header");
+    QTest::newRow("Calc's CSV, semicolons") << "calc_semicolon.csv" << true;
+    QTest::newRow("Calc's CSV, commas") << "calc_comma.csv" << true;
+    QTest::newRow("numpy.save") << "f8_c.npy" << false;
+    QTest::newRow("scipy.io.mmwrite, symmetric") << "mm_symmetric.mtx" << false;
+}
+
+void TestShellDrop::matrixFilesBecomeTiles()
+{
+    QFETCH(QString, file);
+    QFETCH(bool, header);
+    const QString data = QStringLiteral(EXCHANGE_DATA);
+    QVERIFY(QFile::copy(data + QLatin1Char('/') + file, At(file)));
+    const std::optional<TExpectedReading> expected = ExpectedReading(data, file, ',');
+    QVERIFY(expected);
+    Start();
+    TForm1* sheet = Active();
+    if (header)
+        platform_->QueueChoice(0);
+    platform_->QueueInput(QStringLiteral("M"));
+    QVERIFY(DropFiles({file}, OnSurface(sheet, QPoint(60, 50))));
+
+    if (header) {
+        QCOMPARE(platform_->Prompts()[0].Kind, TPromptKind::Choice);
+        QCOMPARE(platform_->Prompts()[0].Caption, "Чтение «" + file + "»");
+        QCOMPARE(platform_->Prompts()[0].Initial, QStringLiteral("Пропустить|Отмена"));
+    }
+    QVERIFY(platform_->Messages().empty());
+    QCOMPARE(sheet->MatrixList.Count(), 1);
+    const TMatrix* m = sheet->MatrixList[0].Object;
+    QCOMPARE(m->Data.RowCount, expected->Rows);
+    QCOMPARE(m->Data.ColCount, expected->Cols);
+    for (int j = 0; j < expected->Rows; ++j)
+        for (int i = 0; i < expected->Cols; ++i)
+            QCOMPARE(std::bit_cast<quint64>(m->Data.Items[size_t(i)][size_t(j)]),
+                     std::bit_cast<quint64>(expected->ByRows[j * expected->Cols + i]));
+    QCOMPARE(sheet->Document().Tile(0).Pos, QPoint(60, 50));
 }
 
 void TestShellDrop::otherFilesAreRefused_data()
@@ -317,6 +369,7 @@ void TestShellDrop::otherFilesAreRefused_data()
     QTest::newRow("a picture on the client area") << QStringList{"picture.png"} << false << "picture.png";
     QTest::newRow("a picture on a worksheet") << QStringList{"picture.png"} << true << "picture.png";
     QTest::newRow("a text file beside the worksheets") << QStringList{"m.txt"} << false << "m.txt";
+    QTest::newRow("a CSV beside the worksheets") << QStringList{"m.csv"} << false << "m.csv";
     QTest::newRow("a text file with a picture, on a worksheet")
         << QStringList{"m.txt", "picture.png"} << true << "m.txt, picture.png";
 }
@@ -327,6 +380,7 @@ void TestShellDrop::otherFilesAreRefused()
     QFETCH(bool, onSurface);
     QFETCH(QString, refused);
     QVERIFY(WriteBytes(At(QStringLiteral("m.txt")), "1 2"));
+    QVERIFY(WriteBytes(At(QStringLiteral("m.csv")), "1;2"));
     QVERIFY(WriteBytes(At(QStringLiteral("picture.png")), "\x89PNG"));
     Start();
     TForm1* sheet = Active();
@@ -335,8 +389,8 @@ void TestShellDrop::otherFilesAreRefused()
     QCOMPARE(platform_->Messages().size(), size_t(1));
     QCOMPARE(platform_->Messages()[0].Text,
              "Не открыты: " + refused
-                 + ".\nВ окно программы перетаскивают рабочие листы (*.hws), а на рабочий лист — матрицы в текстовых "
-                   "файлах (*.txt).");
+                 + ".\nВ окно программы перетаскивают рабочие листы (*.hws), а на рабочий лист — файлы матриц "
+                   "(*.txt, *.csv, *.tsv, *.npy, *.mtx).");
     QCOMPARE(platform_->Messages()[0].Caption, QStringLiteral("Перетаскивание файлов"));
     QCOMPARE(platform_->Messages()[0].Icon, TMsgIcon::Information);
     QCOMPARE(Windows().size(), 1);

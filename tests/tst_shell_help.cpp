@@ -207,6 +207,13 @@ void TestShellHelp::explains_data()
     QTest::newRow("worksheet file") << QStringLiteral(".hws");
     QTest::newRow("text file") << QStringLiteral(".txt");
     QTest::newRow("period") << QStringLiteral("всегда точка");
+    // Matrices in and out, and what spreadsheets really give.
+    QTest::newRow("files read") << QStringLiteral("Matrix Market (.mtx)");
+    QTest::newRow("formats written") << QStringLiteral("CSV (.csv), TSV (.tsv), NumPy (.npy), Matrix Market (.mtx), "
+                                                       "LaTeX (.tex), Markdown (.md)");
+    QTest::newRow("two readings") << QStringLiteral("называя оба размера");
+    QTest::newRow("15 digits") << QStringLiteral("не больше чем с 15 значащими цифрами");
+    QTest::newRow("Calc HTML") << QStringLiteral("и там значение записано с 15 значащими цифрами");
     QTest::newRow("determinant limit") << QStringLiteral("%1 × %1").arg(kExpansionDeterminantLimit);
     QTest::newRow("inverse limit") << QStringLiteral("%1 × %1").arg(kExpansionInverseLimit);
     QTest::newRow("LU") << QStringLiteral("LU-разложение");

@@ -148,7 +148,7 @@ private slots:
         QTest::newRow("empty clipboard") << "" << "Строка 1, столбец 1: в буфере обмена нет чисел.";
         QTest::newRow("ragged rows") << "1\t2\n3"
                                      << "Строка 2, столбец 2: не хватает чисел — в этой строке их 1, а в первой 2.";
-        QTest::newRow("words") << "Итого\t12" << "Строка 1, столбец 1: «Итого» — не число.";
+        QTest::newRow("words") << "12\tИтого" << "Строка 1, столбец 2: «Итого» — не число.";
         QTest::newRow("a million columns") << QStringLiteral("7\t").repeated(1000000).chopped(1)
                                            << "Строка 1, столбец 16385: слишком много столбцов — не больше 16384.";
     }
@@ -178,31 +178,32 @@ private slots:
         QTest::addColumn<QStringList>("shown");   // after the paste, column after column
         QTest::addColumn<Values>("saved");        // after "Cохранить"
         QTest::addColumn<QString>("box");         // the information box, if any
+        QTest::addColumn<QString>("question");    // the answers when the text reads two ways; the first is taken
 
         QTest::newRow("block inside, at the current cell")
             << QPoint(1, 0) << "10\t20\n30\t40\n"
             << QStringList{"1", "2", "3", "10", "30", "6", "20", "40", "9"}
-            << Values{1, 2, 3, 10, 30, 6, 20, 40, 9} << "";
+            << Values{1, 2, 3, 10, 30, 6, 20, 40, 9} << "" << "";
         QTest::newRow("no current cell: the first cell")
             << QPoint(-1, -1) << "-1,5"
             << QStringList{"-1,5", "2", "3", "4", "5", "6", "7", "8", "9"}
-            << Values{-1.5, 2, 3, 4, 5, 6, 7, 8, 9} << "";
+            << Values{-1.5, 2, 3, 4, 5, 6, 7, 8, 9} << "" << "1 × 1|1 × 2";
         QTest::newRow("every digit kept, either separator")
             << QPoint(0, 2) << "0.30000000000000004 1e-05"
             << QStringList{"1", "2", "0,30000000000000004", "4", "5", "1e-05", "7", "8", "9"}
-            << Values{1, 2, 0.1 + 0.2, 4, 5, 1e-5, 7, 8, 9} << "";
+            << Values{1, 2, 0.1 + 0.2, 4, 5, 1e-5, 7, 8, 9} << "" << "";
         QTest::newRow("3 x 2 at column 2, row 2: one column out")
             << QPoint(1, 1) << "11 12 13\n14 15 16"
             << QStringList{"1", "2", "3", "4", "11", "14", "7", "12", "15"}
-            << Values{1, 2, 3, 4, 11, 14, 7, 12, 15} << "Вне матрицы оказалось и не вставлено чисел: 2.";
+            << Values{1, 2, 3, 4, 11, 14, 7, 12, 15} << "Вне матрицы оказалось и не вставлено чисел: 2." << "";
         QTest::newRow("2 x 2 at the last cell: three out")
             << QPoint(2, 2) << "11\t12\n13\t14\n"
             << QStringList{"1", "2", "3", "4", "5", "6", "7", "8", "11"}
-            << Values{1, 2, 3, 4, 5, 6, 7, 8, 11} << "Вне матрицы оказалось и не вставлено чисел: 3.";
+            << Values{1, 2, 3, 4, 5, 6, 7, 8, 11} << "Вне матрицы оказалось и не вставлено чисел: 3." << "";
         QTest::newRow("overflow below only")
             << QPoint(2, 2) << "5\n6\n7"
             << QStringList{"1", "2", "3", "4", "5", "6", "7", "8", "5"}
-            << Values{1, 2, 3, 4, 5, 6, 7, 8, 5} << "Вне матрицы оказалось и не вставлено чисел: 2.";
+            << Values{1, 2, 3, 4, 5, 6, 7, 8, 5} << "Вне матрицы оказалось и не вставлено чисел: 2." << "";
     }
     void pasteIntoCells()
     {
@@ -211,6 +212,7 @@ private slots:
         QFETCH(QStringList, shown);
         QFETCH(Values, saved);
         QFETCH(QString, box);
+        QFETCH(QString, question);
 
         TMatrixGrid* grid = EditedGrid();
         if (current.x() >= 0)
@@ -218,10 +220,18 @@ private slots:
         else
             TForm1::ClearSelection(grid);
         Clipboard()->setText(text);
+        if (!question.isEmpty())
+            f.platform.QueueChoice(0);
         Press(grid, Qt::Key_V);
 
         QCOMPARE(f.sheet->MatrixList.Count(), 1);   // no new tile
-        QVERIFY(f.platform.Prompts().empty());
+        if (question.isEmpty()) {
+            QVERIFY(f.platform.Prompts().empty());
+        } else {
+            QCOMPARE(f.platform.Prompts().size(), size_t(1));
+            QCOMPARE(f.platform.Prompts()[0].Kind, TPromptKind::Choice);
+            QCOMPARE(f.platform.Prompts()[0].Initial, question);
+        }
         QCOMPARE(TTileMenuFixture::Texts(grid), shown);
         QCOMPARE(TTileMenuFixture::Elements(*grid->Matrix()), Values({1, 2, 3, 4, 5, 6, 7, 8, 9}));   // not yet
         if (box.isEmpty()) {

@@ -287,7 +287,9 @@ private slots:
         TTilePanel* tile = Editing(Col({1, 2, 3, 4}));
         tile->Grid()->Cells()->SetCellText(0, 0, QStringLiteral("77"));
         f.Trigger("N46");
-        QCOMPARE(f.platform.Prompts()[0].Text, QStringLiteral("Текстовые файлы|*.txt"));
+        QCOMPARE(f.platform.Prompts()[0].Text,
+                 QStringLiteral("Текстовые файлы|*.txt|Файлы матриц|*.txt;*.csv;*.tsv;*.npy;*.mtx|CSV|*.csv|TSV|*.tsv|"
+                                "NumPy|*.npy|Matrix Market|*.mtx"));
         const TMatrix* m = tile->Grid()->Matrix();
         QCOMPARE(m->Data.ColCount, cols);
         if (!box)

@@ -68,6 +68,7 @@ const TItem kItems[] = {
     {"CopySeparator", "PopupMenu1", "-", "", true},
     {"CopyMatrix", "PopupMenu1", "Копировать", "Ctrl+C", true},
     {"CopyLatex", "PopupMenu1", "Копировать как LaTeX", "", true},
+    {"SaveMatrixFile", "PopupMenu1", "Сохранить матрицу в файл...", "", true},
     {"ExactSeparator", "PopupMenu1", "-", "", true},
     {"Decompositions", "PopupMenu1", "Разложения", "", true},
     {"LuFactors", "Decompositions", "LU-разложение", "", true},

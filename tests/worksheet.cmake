@@ -26,3 +26,9 @@ endif()
 # Undo and redo of every change to a worksheet.
 add_matrices_test(tst_worksheet_undo SOURCES tst_worksheet_undo.cpp TileMenuFixture.h WorksheetFixture.h
   LIBS worksheet platform matrix Qt6::Widgets Qt6::Test)
+
+# Matrices in and out through the worksheet: paste, drops, files, copies.
+add_matrices_test(tst_worksheet_exchange SOURCES tst_worksheet_exchange.cpp TileMenuFixture.h WorksheetFixture.h
+  LIBS worksheet platform matrix exchange Qt6::Widgets Qt6::Test)
+target_compile_definitions(tst_worksheet_exchange PRIVATE EXCHANGE_DATA="${CMAKE_CURRENT_SOURCE_DIR}/data/exchange")
+target_include_directories(tst_worksheet_exchange PRIVATE ${CMAKE_CURRENT_SOURCE_DIR})

@@ -1,6 +1,7 @@
-// The clipboard commands: a tile's matrix out as text, and text in as a new
-// tile or into the cells of the grid being edited. The text itself is written
-// and read by ClipboardText, the one place for its format.
+// The clipboard commands: a tile's matrix out as text (and as a table of
+// values for spreadsheets), and a matrix in as a new tile or into the cells
+// of the grid being edited. The text is written by ClipboardText, the one
+// place for its format, and read by the one reader of matrix text.
 #include "SheetCommands.h"
 
 #include "MainUnit.h"
@@ -16,6 +17,8 @@
 #include "GridIO.h"
 #include "Matrix.h"
 #include "MatrixGrid.h"
+#include "MatrixReadings.h"
+#include "MatrixWriting.h"
 #include "NumberFormat.h"
 #include "Platform.h"
 #include "StepTexts.h"
@@ -25,9 +28,13 @@ namespace {
 
 const QString kPasteCaption = QStringLiteral("Вставка");
 const QString kPlainText = QStringLiteral("text/plain");
+const QString kHtml = QStringLiteral("text/html");
+// A spreadsheet's HTML gives each cell's value in this attribute.
+const QByteArray kSpreadsheetValue = QByteArrayLiteral("sdval");
 const QString kUtf8Text = QStringLiteral("text/plain;charset=utf-8");
 // Our own copy of an exact matrix: rows of fractions ("13/9\t-1/3"), one per
-// line, as the plain text has its decimals. Our paste prefers it to the decimals of the plain text.
+// line, as the plain text has its decimals. Our paste prefers it to the
+// decimals of the plain text and the values of the HTML.
 const QString kFractionsMime = QStringLiteral("application/x-matrices-fractions");
 
 // The fractions of an exact matrix, a row to a line, tabs between.
@@ -47,59 +54,6 @@ QByteArray FractionRowsText(const TMatrix& matrix)
     return text;
 }
 
-// A text of rows of numbers some of which are fractions (or our own copy),
-// cell by cell, row after row; nothing when it is not such a block.
-std::optional<std::vector<QStringList>> FractionRows(const QByteArray& utf8, bool ours)
-{
-    const QString text = QString::fromUtf8(utf8);
-    if (!ours && !text.contains(u'/'))
-        return std::nullopt;
-    QStringList lines = text.split(u'\n');
-    while (!lines.isEmpty() && lines.constLast().trimmed().isEmpty())
-        lines.removeLast();
-    std::vector<QStringList> rows;
-    for (QString line : lines) {
-        if (line.endsWith(u'\r'))
-            line.chop(1);
-        QStringList cells = line.split(u'\t');
-        // Every cell a number within the range of double, or the text is
-        // left to the decimal reader and its own rules.
-        for (const QString& cell : cells) {
-            const std::optional<TFraction> value = ParseFraction(cell.trimmed().toStdString());
-            if (!value || !std::isfinite(FractionToDouble(*value)))
-                return std::nullopt;
-        }
-        if (!rows.empty() && cells.size() != rows.front().size())
-            return std::nullopt;
-        rows.push_back(std::move(cells));
-    }
-    if (rows.empty() || int64_t(rows.size()) > kMaxRows || rows.front().size() > kMaxColumns)
-        return std::nullopt;
-    return rows;
-}
-
-// The clipboard's block of fractions, if it holds one.
-std::optional<std::vector<QStringList>> ClipboardFractions()
-{
-    const QMimeData* data = QGuiApplication::clipboard()->mimeData();
-    if (!data)
-        return std::nullopt;
-    if (data->hasFormat(kFractionsMime))
-        return FractionRows(data->data(kFractionsMime), true);
-    return FractionRows(data->hasFormat(kUtf8Text) ? data->data(kUtf8Text) : data->text().toUtf8(), false);
-}
-
-// The block as an exact matrix.
-TMatrix ExactMatrixOf(const std::vector<QStringList>& rows)
-{
-    TMatrix matrix;
-    matrix.SetSize(int32_t(rows.front().size()), int32_t(rows.size()));
-    for (size_t j = 0; j < rows.size(); ++j)
-        for (qsizetype i = 0; i < rows[j].size(); ++i)
-            matrix.SetExactElement(int32_t(i), int32_t(j), *ParseFraction(rows[j][i].trimmed().toStdString()));
-    return matrix;
-}
-
 // The clipboard's text in UTF-8. Text offered as UTF-8 (our own copies and
 // those of most programs) is taken as it is: a large matrix is some 20 MB,
 // and a detour through a QString would cost more than reading it.
@@ -113,21 +67,42 @@ QByteArray ClipboardUtf8()
     return data->text().toUtf8();
 }
 
-// The clipboard's text read as a block of numbers; a text that is not one
-// shows its message and gives nothing.
-std::optional<TSimpMatrix> ReadClipboard(TPlatform& platform, TNonFinite nonFinite)
+std::string_view View(const QByteArray& bytes) { return std::string_view(bytes.constData(), size_t(bytes.size())); }
+
+// What the clipboard holds, read by the one reader: our own fractions first
+// (they are exact), then a spreadsheet's values (its HTML carries each
+// cell's value, not the digits it shows), then the text.
+TMatrixReading ReadClipboard(TNonFinite nonFinite)
 {
-    TClipboardRead read = [&] {
-        TBusy busy(platform);
-        const QByteArray text = ClipboardUtf8();
-        return ReadClipboardText(std::string_view(text.constData(), size_t(text.size())), DecimalSeparator(),
-                                 nonFinite);
-    }();
-    if (!read.Ok()) {
-        platform.MessageBox(QString::fromStdString(read.Error), kPasteCaption, TMsgIcon::Error);
-        return std::nullopt;
+    const char separator = DecimalSeparator();
+    const QMimeData* data = QGuiApplication::clipboard()->mimeData();
+    if (data && data->hasFormat(kFractionsMime))
+        return ReadMatrixText(View(data->data(kFractionsMime)), separator, nonFinite);
+    if (data && data->hasHtml()) {
+        const QByteArray html = data->html().toUtf8();
+        if (html.contains(kSpreadsheetValue)) {
+            TMatrixReading reading = ReadSpreadsheetHtml(View(html), separator, nonFinite);
+            if (reading.Kind != TReadingKind::Refusal)
+                return reading;
+        }
     }
-    return std::move(read.Block);
+    const QByteArray text = ClipboardUtf8();
+    TMatrixReading reading = ReadMatrixText(View(text), separator, nonFinite);
+    // An empty clipboard is said in the clipboard's own words.
+    if (reading.Kind == TReadingKind::Refusal && text.trimmed().isEmpty())
+        reading.Refusal = ReadClipboardText(View(text), separator, nonFinite).Error;
+    return reading;
+}
+
+// The clipboard's matrix as the user takes it (MatrixReadings.h); none when
+// the user cancels or the text is refused, its box shown.
+std::optional<TMatrix> ClipboardMatrix(TPlatform& platform, TNonFinite nonFinite)
+{
+    TMatrixReading reading = [&] {
+        TBusy busy(platform);
+        return ReadClipboard(nonFinite);
+    }();
+    return AcceptedMatrix(platform, std::move(reading), kPasteCaption);
 }
 
 // The block goes into the edited cells from the grid's current cell on (the
@@ -136,36 +111,29 @@ std::optional<TSimpMatrix> ReadClipboard(TPlatform& platform, TNonFinite nonFini
 // Grid cells hold no infinity, so a block with one is refused whole.
 void PasteIntoCells(TPlatform& platform, TMatrixGrid* grid, TEditSession& edit)
 {
-    // Fractions go in as they are written; "Cохранить" reads them exactly.
-    std::optional<TSimpMatrix> block;
-    std::vector<std::string> exactTexts;
-    if (const auto rows = ClipboardFractions()) {
-        TMatrix exact = ExactMatrixOf(*rows);
-        exactTexts = exact.ExactTexts();
-        block = std::move(exact.Data);
-    } else {
-        block = ReadClipboard(platform, TNonFinite::Refuse);
-    }
+    const std::optional<TMatrix> block = ClipboardMatrix(platform, TNonFinite::Refuse);
     if (!block)
         return;
+    // Fractions go in as they are written; "Cохранить" reads them exactly.
+    const std::vector<std::string> exactTexts = block->IsExact() ? block->ExactTexts() : std::vector<std::string>();
     const QModelIndex current = grid->currentIndex();
     const int64_t firstCol = current.isValid() ? current.column() : 0;
     const int64_t firstRow = current.isValid() ? current.row() : 0;
     const char separator = DecimalSeparator();
     int64_t leftOut = 0;
-    for (int32_t i = 0; i < block->ColCount; ++i)
-        for (int32_t j = 0; j < block->RowCount; ++j) {
+    for (int32_t i = 0; i < block->Data.ColCount; ++i)
+        for (int32_t j = 0; j < block->Data.RowCount; ++j) {
             const int64_t col = firstCol + i;
             const int64_t row = firstRow + j;
             if (col >= grid->ColCount() || row >= grid->RowCount()) {
                 ++leftOut;
                 continue;
             }
-            const double value = block->Items[size_t(i)][size_t(j)];
+            const double value = block->Data.Items[size_t(i)][size_t(j)];
             edit.Type(int(col), int(row),
                       QString::fromStdString(exactTexts.empty()
                                                  ? ClipboardNumber(value, separator)
-                                                 : exactTexts[size_t(i) * size_t(block->RowCount) + size_t(j)]));
+                                                 : exactTexts[size_t(i) * size_t(block->Data.RowCount) + size_t(j)]));
         }
     if (leftOut > 0)
         platform.MessageBox(QStringLiteral("Вне матрицы оказалось и не вставлено чисел: %1.").arg(leftOut),
@@ -188,6 +156,9 @@ void TSheetCommands::CopyMatrixClick()
         data->setData(kUtf8Text, text);
         if (matrix->IsExact())
             data->setData(kFractionsMime, FractionRowsText(*matrix));
+        // Spreadsheets paste a table of values as numbers at once, with no
+        // import dialog and no digit lost.
+        data->setData(kHtml, QByteArray::fromStdString(MatrixHtml(*matrix, DecimalSeparator())));
     }
     QGuiApplication::clipboard()->setMimeData(data.release());
 }
@@ -226,15 +197,7 @@ void TSheetCommands::PasteMatrixClick()
         return;
     }
     // No name, no position: the name is asked and the tile goes to the mouse.
-    if (const auto rows = ClipboardFractions()) {
-        TMatrix matrix = ExactMatrixOf(*rows);
-        view_.AddMatrixTile(&matrix, QString(), false);
-        return;
-    }
-    std::optional<TSimpMatrix> block = ReadClipboard(view_.Platform(), TNonFinite::Accept);
-    if (!block)
-        return;
-    TMatrix matrix;
-    matrix.Data = std::move(*block);
-    view_.AddMatrixTile(&matrix, QString(), false);
+    std::optional<TMatrix> matrix = ClipboardMatrix(view_.Platform(), TNonFinite::Accept);
+    if (matrix)
+        view_.AddMatrixTile(&*matrix, QString(), false);
 }

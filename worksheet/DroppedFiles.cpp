@@ -25,8 +25,3 @@ bool IsWorksheetFile(const QString& path)
     return path.endsWith(extension, Qt::CaseInsensitive)
            && QFileInfo(path.chopped(extension.size()) + extension).isFile();
 }
-
-bool IsMatrixTextFile(const QString& path)
-{
-    return path.endsWith(QLatin1String(".txt"), Qt::CaseInsensitive);
-}

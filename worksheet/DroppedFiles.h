@@ -1,7 +1,8 @@
 #pragma once
 // Files dragged from a file manager: which local files a drag carries, and
-// which of them are worksheets or matrix text files. The worksheet's surface
-// takes matrix text files; the frame takes worksheets and refuses the rest.
+// which of them are worksheets. The worksheet's surface takes matrix files
+// (IsMatrixFile, MatrixFileKinds.h); the frame takes worksheets and refuses
+// the rest.
 
 #include <QStringList>
 
@@ -14,5 +15,3 @@ QStringList DroppedFiles(const QMimeData* data);
 // A worksheet file: ".hws" in any case, where loading finds the file (it
 // reads the name with ".hws" in lower case).
 bool IsWorksheetFile(const QString& path);
-// A matrix text file: ".txt" in any case.
-bool IsMatrixTextFile(const QString& path);

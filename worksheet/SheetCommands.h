@@ -67,6 +67,9 @@ public:
     // "Копировать как LaTeX" its numbers as they are shown, in a pmatrix.
     void CopyMatrixClick();
     void CopyLatexClick();
+    // "Сохранить матрицу в файл..." writes the focused tile's matrix as a
+    // CSV, TSV, NumPy, Matrix Market, LaTeX or Markdown file.
+    void SaveMatrixFileClick();
 
     // "Файл": "Новый", "Загрузить...", "Подгрузить...", "Сохранить...",
     // "Выход", "Сохранить", and a file from "Последние файлы" (a file that is
@@ -79,7 +82,7 @@ public:
     void SaveClick();
     void OpenRecent(const QString& path);
 
-    // Matrix text files dropped on the surface become tiles whose top left
+    // Matrix files dropped on the surface become tiles whose top left
     // corners lie at `at` (surface coordinates), one step apart.
     void DropMatrixFiles(const QStringList& paths, QPoint at);
 

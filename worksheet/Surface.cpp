@@ -9,14 +9,15 @@
 #include <cstdint>
 
 #include "DroppedFiles.h"
+#include "MatrixFileKinds.h"
 #include "MatrixGrid.h"
 
 namespace {
-// A drag the surface takes: local files, every one a matrix text file.
+// A drag the surface takes: local files, every one a matrix file.
 bool TakesDrag(const QDropEvent* event)
 {
     const QStringList files = DroppedFiles(event->mimeData());
-    return !files.isEmpty() && std::all_of(files.begin(), files.end(), IsMatrixTextFile);
+    return !files.isEmpty() && std::all_of(files.begin(), files.end(), IsMatrixFile);
 }
 
 // Refused, a drag goes on to the widgets around: the frame takes worksheets.

@@ -1,8 +1,8 @@
 #pragma once
 // The worksheet's surface inside a scroll area: it grows to cover every tile
 // and label on it, so scroll bars appear when one lies beyond the visible part.
-// It takes matrix text files dropped on it; any other drag goes on to the
-// frame around the worksheet.
+// It takes matrix files (text, CSV, TSV, NumPy, Matrix Market) dropped on
+// it; any other drag goes on to the frame around the worksheet.
 
 #include <QPoint>
 #include <QWidget>
@@ -34,7 +34,7 @@ public:
     void HoldFit(bool hold);
 
 signals:
-    // Matrix text files dropped at `at` (surface coordinates).
+    // Matrix files dropped at `at` (surface coordinates).
     void FilesDropped(const QStringList& files, QPoint at);
 
 protected:

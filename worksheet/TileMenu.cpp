@@ -67,6 +67,7 @@ const TRow kPopupMenu1[] = {
     {"CopySeparator", nullptr, "-",               "",       {}},
     {"CopyMatrix", nullptr, "Копировать",         "Ctrl+C", &TSheetCommands::CopyMatrixClick},
     {"CopyLatex", nullptr, "Копировать как LaTeX", "",      &TSheetCommands::CopyLatexClick},
+    {"SaveMatrixFile", nullptr, "Сохранить матрицу в файл...", "", &TSheetCommands::SaveMatrixFileClick},
     {"ExactSeparator", nullptr, "-",              "",       {}},
     {"Decompositions", nullptr, "Разложения",     "",       {}},
     {"LuFactors", "Decompositions", "LU-разложение", "",    &Compute::LuFactors},

@@ -11,7 +11,7 @@
 
 class TChunkedOutput {
 public:
-    explicit TChunkedOutput(const TByteSink& sink, size_t piece = 256 * 1024) : sink_(sink), piece_(piece)
+    explicit TChunkedOutput(const TBytesOut& sink, size_t piece = 256 * 1024) : sink_(sink), piece_(piece)
     {
         buffer_.reserve(piece_ + 256);
     }
@@ -40,7 +40,7 @@ public:
     }
 
 private:
-    const TByteSink& sink_;
+    const TBytesOut& sink_;
     size_t piece_;
     std::string buffer_;
 };

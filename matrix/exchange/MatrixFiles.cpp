@@ -161,7 +161,7 @@ TMatrixReading ReadMatrixFile(const std::string& path, char decimalSeparator)
     return ReadMatrixText(text, decimalSeparator);
 }
 
-void WriteMatrixFile(const TMatrix& m, TFileFormat format, char decimalSeparator, const TByteSink& sink)
+void WriteMatrixFile(const TMatrix& m, TFileFormat format, char decimalSeparator, const TBytesOut& sink)
 {
     switch (format) {
     case TFileFormat::Csv:

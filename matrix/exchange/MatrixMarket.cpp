@@ -222,7 +222,7 @@ TMatrixReading ReadMatrixMarket(std::string_view text)
     return reading;
 }
 
-void WriteMatrixMarket(const TMatrix& m, const TByteSink& sink)
+void WriteMatrixMarket(const TMatrix& m, const TBytesOut& sink)
 {
     const TSimpMatrix& data = m.Data;
     TChunkedOutput out(sink);

@@ -11,4 +11,4 @@
 // Whether a text starts with the Matrix Market banner.
 bool IsMatrixMarket(std::string_view text);
 TMatrixReading ReadMatrixMarket(std::string_view text);
-void WriteMatrixMarket(const TMatrix& m, const TByteSink& sink);
+void WriteMatrixMarket(const TMatrix& m, const TBytesOut& sink);

@@ -251,7 +251,7 @@ TMatrixReading ReadNpy(TByteInput& input)
     return reading;
 }
 
-void WriteNpy(const TMatrix& m, const TByteSink& sink)
+void WriteNpy(const TMatrix& m, const TBytesOut& sink)
 {
     const TSimpMatrix& data = m.Data;
     std::string header = "{'descr': '<f8', 'fortran_order': True, 'shape': (" + std::to_string(data.RowCount) + ", "

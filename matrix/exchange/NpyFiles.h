@@ -12,4 +12,4 @@
 bool IsNpy(std::string_view start);
 // From the first byte of the file. A 1-D array is a column, a 0-D one a 1 x 1.
 TMatrixReading ReadNpy(TByteInput& input);
-void WriteNpy(const TMatrix& m, const TByteSink& sink);
+void WriteNpy(const TMatrix& m, const TBytesOut& sink);

@@ -37,6 +37,29 @@ size_t FindTag(std::string_view html, std::string_view tag, size_t from)
     return std::string_view::npos;
 }
 
+// Where `tag` next starts at or after `from`, asked with `from` that only
+// grows: the last answer stands while it still lies ahead, so a tag that is
+// not there ("<th" in a row of "<td") is looked for once per row, not once
+// per cell.
+class TNextTag {
+public:
+    TNextTag(std::string_view html, std::string_view tag) : html_(html), tag_(tag) {}
+    size_t At(size_t from)
+    {
+        if (!known_ || (found_ != std::string_view::npos && found_ < from)) {
+            found_ = FindTag(html_, tag_, from);
+            known_ = true;
+        }
+        return found_;
+    }
+
+private:
+    std::string_view html_;
+    std::string_view tag_;
+    size_t found_ = std::string_view::npos;
+    bool known_ = false;
+};
+
 // An attribute's value in a start tag ("<td sdval=\"1.5\" ...>"), or nothing.
 bool Attribute(std::string_view tag, std::string_view name, std::string& value)
 {
@@ -145,18 +168,19 @@ TMatrixReading ReadSpreadsheetHtml(std::string_view html, char decimalSeparator,
         const size_t next = FindTag(html, "<tr", row + 3);
         const std::string_view rowHtml = html.substr(row, next == std::string_view::npos ? next : next - row);
         std::vector<std::string_view> cells;
+        TNextTag nextTd(rowHtml, "<td");
+        TNextTag nextTh(rowHtml, "<th");
+        TNextTag nextTdEnd(rowHtml, "</td");
+        TNextTag nextThEnd(rowHtml, "</th");
         for (size_t cell = rowHtml.find('<'); cell != std::string_view::npos;) {
-            const size_t td = FindTag(rowHtml, "<td", cell);
-            const size_t th = FindTag(rowHtml, "<th", cell);
-            const size_t start = std::min(td, th);
+            const size_t start = std::min(nextTd.At(cell), nextTh.At(cell));
             if (start == std::string_view::npos)
                 break;
             const size_t tagEnd = rowHtml.find('>', start);
             if (tagEnd == std::string_view::npos)
                 break;
             const std::string_view tag = rowHtml.substr(start, tagEnd - start);
-            size_t close = std::min({FindTag(rowHtml, "</td", tagEnd), FindTag(rowHtml, "</th", tagEnd),
-                                     FindTag(rowHtml, "<td", tagEnd), FindTag(rowHtml, "<th", tagEnd)});
+            size_t close = std::min({nextTdEnd.At(tagEnd), nextThEnd.At(tagEnd), nextTd.At(tagEnd), nextTh.At(tagEnd)});
             const std::string_view content =
                 rowHtml.substr(tagEnd + 1, close == std::string_view::npos ? close : close - tagEnd - 1);
             // The value the cell holds, not the text it shows.

@@ -43,7 +43,7 @@ std::string_view TCellTexts::At(int32_t col, int32_t row)
     return {buffer_, WriteClipboardNumber(matrix_.Data.Items[size_t(col)][size_t(row)], separator_, buffer_)};
 }
 
-void WriteCsv(const TMatrix& m, char decimalSeparator, const TByteSink& sink)
+void WriteCsv(const TMatrix& m, char decimalSeparator, const TBytesOut& sink)
 {
     // A comma can only separate cells when it is not the decimal mark.
     const bool comma = decimalSeparator == ',';
@@ -52,14 +52,14 @@ void WriteCsv(const TMatrix& m, char decimalSeparator, const TByteSink& sink)
     out.Flush();
 }
 
-void WriteTsv(const TMatrix& m, char decimalSeparator, const TByteSink& sink)
+void WriteTsv(const TMatrix& m, char decimalSeparator, const TBytesOut& sink)
 {
     TChunkedOutput out(sink);
     WriteRows(m, decimalSeparator, "", "\t", "\n", out);
     out.Flush();
 }
 
-void WriteMarkdown(const TMatrix& m, char decimalSeparator, const TByteSink& sink)
+void WriteMarkdown(const TMatrix& m, char decimalSeparator, const TBytesOut& sink)
 {
     // A table needs a header; an empty one adds nothing to the matrix.
     TChunkedOutput out(sink);
@@ -74,7 +74,7 @@ void WriteMarkdown(const TMatrix& m, char decimalSeparator, const TByteSink& sin
     out.Flush();
 }
 
-void WriteLatex(const TMatrix& m, char decimalSeparator, const TByteSink& sink)
+void WriteLatex(const TMatrix& m, char decimalSeparator, const TBytesOut& sink)
 {
     TCellTexts texts(m, decimalSeparator);
     std::vector<std::vector<std::string>> rows(size_t(m.Data.RowCount));

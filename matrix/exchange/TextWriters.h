@@ -3,10 +3,10 @@
 
 #include "MatrixWriting.h"
 
-void WriteCsv(const TMatrix& m, char decimalSeparator, const TByteSink& sink);
-void WriteTsv(const TMatrix& m, char decimalSeparator, const TByteSink& sink);
-void WriteLatex(const TMatrix& m, char decimalSeparator, const TByteSink& sink);
-void WriteMarkdown(const TMatrix& m, char decimalSeparator, const TByteSink& sink);
+void WriteCsv(const TMatrix& m, char decimalSeparator, const TBytesOut& sink);
+void WriteTsv(const TMatrix& m, char decimalSeparator, const TBytesOut& sink);
+void WriteLatex(const TMatrix& m, char decimalSeparator, const TBytesOut& sink);
+void WriteMarkdown(const TMatrix& m, char decimalSeparator, const TBytesOut& sink);
 
 // A cell's text: the fraction of an exact matrix, else the number's
 // (ClipboardNumber) with `separator`.

@@ -30,6 +30,7 @@ public:
     void MessageBox(const QString&, const QString&, TMsgIcon) override {}
     TAnswer Confirm(const QString&, const QString&) override { return TAnswer::No; }
     bool Question(const QString&, const QString&) override { return false; }
+    int Choose(const QString&, const QString&, const QStringList&) override { return -1; }
 };
 
 struct TWorld {

@@ -8,6 +8,8 @@
 #include "ComputePaths.h"
 #include "Errors.h"
 #include "Matrix.h"
+#include "MatrixFileKinds.h"
+#include "MatrixReadings.h"
 #include "NumberFormat.h"
 #include "NumberText.h"
 #include "Platform.h"
@@ -206,29 +208,73 @@ void MakeZeroTile(TSheetContext& context, int index, const QString& step)
 
 void LoadTileFromText(TSheetContext& context, int index, const QString& step)
 {
-    const std::optional<QString> path = context.Platform.OpenFileName(QStringLiteral("Текстовые файлы|*.txt"));
+    const std::optional<QString> path = context.Platform.OpenFileName(MatrixFileFilter());
     if (!path) {
         // Shown again all the same: what was typed and not saved is gone.
         context.Sheet.Touched(index, TPart::Items);
         return;
     }
-    // The import zeroes the matrix when the text is no matrix, and says so:
-    // its elements come in, then its message.
+    // A text file goes through the import first, into a copy of the tile's
+    // own matrix (an exact tile reads exactly), and whatever it reads
+    // stands. What it refuses, and every other kind of file, the one reader
+    // reads.
+    struct TLoad {
+        std::shared_ptr<TMatrix> Imported;   // a text file: the import's result, its message on it
+        std::optional<TMatrixReading> Reading;
+    };
+    const QString caption = ReadingCaption(*path);
+    const bool textFile = path->endsWith(QLatin1String(".txt"), Qt::CaseInsensitive);
     auto read = Computed(
-        context.Platform, QStringLiteral("Чтение «%1»").arg(FileNamePart(*path)), context.Sheet.Tile(index).Matrix,
-        [file = path->toStdString()](TMatrix& m) {
-            m.LoadFromText(file);
-            return std::make_shared<TMatrix>(std::move(m));
+        context.Platform, caption, context.Sheet.Tile(index).Matrix,
+        [file = path->toStdString(), separator = DecimalSeparator(), textFile](TMatrix& m) {
+            TLoad load;
+            if (textFile) {
+                m.LoadFromText(file);
+                const bool imported = m.ErrorText.empty();
+                load.Imported = std::make_shared<TMatrix>(std::move(m));
+                if (imported)
+                    return load;
+                // A file the import could not open or read: its own message says why.
+                try {
+                    load.Reading = ReadMatrixFile(file, separator);
+                } catch (const ERunError&) {
+                }
+                return load;
+            }
+            load.Reading = ReadMatrixFile(file, separator);
+            return load;
         },
         false);
     if (!read)
         return;
-    TMatrix& imported = **read;
+    TLoad& load = *read;
+    if (load.Reading && load.Reading->Kind != TReadingKind::Refusal) {
+        std::optional<TMatrix> chosen = AcceptedMatrix(context.Platform, std::move(*load.Reading), caption);
+        if (!chosen) {
+            context.Sheet.Touched(index, TPart::Items);
+            return;
+        }
+        context.Sheet.CheckEmptyBudget(*chosen, index);
+        PutItems(context, index, step, std::move(chosen->Data));
+        return;
+    }
+    if (!load.Imported) {
+        // Refused, with its box; the tile stays as it was.
+        AcceptedMatrix(context.Platform, std::move(*load.Reading), caption);
+        context.Sheet.Touched(index, TPart::Items);
+        return;
+    }
+    // The import zeroes the matrix when the text is no matrix, and says so:
+    // its elements come in, then the reader's refusal, which names the row
+    // and column, or the import's own message.
+    TMatrix& imported = *load.Imported;
     // An empty result must fit the worksheet's budget of empty matrices.
     context.Sheet.CheckEmptyBudget(imported, index);
     const std::string error = imported.ErrorText;
     PutItems(context, index, step, std::move(imported.Data));
-    if (!error.empty()) {
+    if (load.Reading) {
+        AcceptedMatrix(context.Platform, std::move(*load.Reading), caption);
+    } else if (!error.empty()) {
         TMatrix& matrix = context.Sheet.MatrixOf(index);
         matrix.ErrorText = error;
         matrix.ShowError();

@@ -38,7 +38,8 @@ std::optional<TBadCell> ApplyTypedCells(TSheetContext& context, int index, const
 // 1) and gives the matrix that size. A size whose storage can never be had
 // is refused with "Out of memory" before anything changes.
 void ResizeTile(TSheetContext& context, int index);
-// "Заполнить...", "Единичная", "Нулевая", "Загрузить из файла...".
+// "Заполнить...", "Единичная", "Нулевая", "Загрузить из файла..." (a text,
+// CSV, TSV, NumPy or Matrix Market file, MatrixReadings.h).
 void FillTile(TSheetContext& context, int index, const QString& step);
 void MakeIdentityTile(TSheetContext& context, int index, const QString& step);
 void MakeZeroTile(TSheetContext& context, int index, const QString& step);

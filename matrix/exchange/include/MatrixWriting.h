@@ -32,10 +32,10 @@ std::optional<TFileFormat> FileFormatOfName(std::string_view fileName);
 std::string FileExtension(TFileFormat format);
 
 // Receives the bytes in order, in pieces.
-using TByteSink = std::function<void(const char* bytes, size_t count)>;
+using TBytesOut = std::function<void(const char* bytes, size_t count)>;
 
 // The file's bytes, piece by piece: a large matrix is never held twice.
-void WriteMatrixFile(const TMatrix& m, TFileFormat format, char decimalSeparator, const TByteSink& sink);
+void WriteMatrixFile(const TMatrix& m, TFileFormat format, char decimalSeparator, const TBytesOut& sink);
 // The same as one string.
 std::string WriteMatrixFile(const TMatrix& m, TFileFormat format, char decimalSeparator);
 
