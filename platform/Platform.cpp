@@ -7,7 +7,9 @@
 #include "MessageHandler.h"
 
 #include <algorithm>
+#include <memory>
 #include <new>
+#include <string>
 
 namespace {
 // The platform whose message box the engine currently uses; it takes the
@@ -64,4 +66,13 @@ TPlatform::TKindName TPlatform::KindOfName(const QString& typed, const QString& 
             return {typed, int(kind)};
     const int kind = extensions.isEmpty() ? 0 : std::clamp(chosenKind, 0, int(extensions.size()) - 1);
     return {extensions.isEmpty() ? typed : typed + extensions[kind], kind};
+}
+
+bool TPlatform::RunIsolated(const QString& what, std::function<std::string()> work, std::string& result)
+{
+    auto bytes = std::make_shared<std::string>();
+    if (!RunLong(what, [bytes, work = std::move(work)] { *bytes = work(); }))
+        return false;
+    result = std::move(*bytes);
+    return true;
 }

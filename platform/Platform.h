@@ -93,6 +93,15 @@ public:
     // to be dropped. An error the work throws is thrown here.
     virtual bool RunLong(const QString& what, std::function<void()> work) = 0;
 
+    // Work that cannot look at the cancel flag (a FLINT call on a large exact
+    // matrix), run where a cancel ends it at once and gives its memory back:
+    // the real platform runs it in a child process of the program where the
+    // system has one, and kills the child on «Отмена». `work` hands its result
+    // over as bytes. True, with `result`, when it ran to its end; false when
+    // cancelled. A run-time error it throws is thrown here, of the same kind.
+    // This default, and the scripted platform, run it as long work.
+    virtual bool RunIsolated(const QString& what, std::function<std::string()> work, std::string& result);
+
     // The program's remembered choices (the cell digits, recent files ...):
     // kept for the user between runs by the real platform, in memory by the
     // scripted one, so tests never touch the user's own.

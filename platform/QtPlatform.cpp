@@ -21,8 +21,20 @@
 #include <algorithm>
 #include <atomic>
 #include <exception>
+#include <memory>
+#include <string>
+
+#ifdef Q_OS_UNIX
+#include <cerrno>
+#include <csignal>
+#include <poll.h>
+#include <sys/wait.h>
+#include <unistd.h>
+#endif
 
 #include "Cancel.h"
+#include "Errors.h"
+#include "RunErrorCodes.h"
 
 #include "FileOp.h"
 
@@ -304,3 +316,113 @@ bool QtPlatform::RunLong(const QString& what, std::function<void()> work)
         std::rethrow_exception(job->Error);
     return true;
 }
+
+#ifdef Q_OS_UNIX
+
+namespace {
+
+// Writes everything, as a child about to end does.
+void WriteAll(int fd, const std::string& bytes)
+{
+    const char* data = bytes.data();
+    size_t left = bytes.size();
+    while (left > 0) {
+        const ssize_t n = ::write(fd, data, left);
+        if (n < 0) {
+            if (errno == EINTR)
+                continue;
+            return;
+        }
+        data += n;
+        left -= size_t(n);
+    }
+}
+
+// Reads the child's answer until it ends, looking at the cancel flag between
+// waits. Owns the pipe's end and closes it.
+void ReadAnswer(int fd, std::string& into)
+{
+    struct TClose {
+        int Fd;
+        ~TClose() { ::close(Fd); }
+    } close{fd};
+    char buffer[1 << 16];
+    for (;;) {
+        pollfd wait{fd, POLLIN, 0};
+        const int ready = ::poll(&wait, 1, 20);
+        CheckCancel();
+        if (ready <= 0)
+            continue;
+        const ssize_t n = ::read(fd, buffer, sizeof buffer);
+        if (n < 0 && errno == EINTR)
+            continue;
+        if (n <= 0)
+            return;
+        into.append(buffer, size_t(n));
+    }
+}
+
+} // namespace
+
+bool QtPlatform::RunIsolated(const QString& what, std::function<std::string()> work, std::string& result)
+{
+    int pipeFds[2];
+    if (::pipe(pipeFds) != 0)
+        return TPlatform::RunIsolated(what, std::move(work), result);
+    const pid_t child = ::fork();
+    if (child < 0) {
+        ::close(pipeFds[0]);
+        ::close(pipeFds[1]);
+        return TPlatform::RunIsolated(what, std::move(work), result);
+    }
+    if (child == 0) {
+        // The child computes, answers through the pipe, and ends at once,
+        // without any of the program's own clean-up.
+        ::close(pipeFds[0]);
+        std::string answer;
+        try {
+            answer = 'R' + work();
+        } catch (const ERunError& error) {
+            answer = 'E' + EncodedRunError(error);
+        } catch (const std::bad_alloc&) {
+            answer = 'E' + EncodedRunError(EOutOfMemory());
+        } catch (...) {
+            answer.clear();
+        }
+        WriteAll(pipeFds[1], answer);
+        ::_exit(0);
+    }
+    ::close(pipeFds[1]);
+    auto answer = std::make_shared<std::string>();
+    const int readFd = pipeFds[0];
+    bool done = false;
+    try {
+        done = RunLong(what, [readFd, answer] { ReadAnswer(readFd, *answer); });
+    } catch (...) {
+        ::kill(child, SIGKILL);
+        ::waitpid(child, nullptr, 0);
+        throw;
+    }
+    if (!done) {
+        // «Отмена»: the child and all it took go now.
+        ::kill(child, SIGKILL);
+        ::waitpid(child, nullptr, 0);
+        return false;
+    }
+    ::waitpid(child, nullptr, 0);
+    if (answer->empty())
+        throw ERunError("Вычисление прервалось: отдельный процесс, в котором оно шло, завершился без ответа.");
+    if (answer->front() == 'E')
+        ThrowEncodedRunError(std::string_view(*answer).substr(1));
+    result.assign(*answer, 1);
+    return true;
+}
+
+#else
+
+bool QtPlatform::RunIsolated(const QString& what, std::function<std::string()> work, std::string& result)
+{
+    return TPlatform::RunIsolated(what, std::move(work), result);
+}
+
+#endif

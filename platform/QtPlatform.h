@@ -22,6 +22,7 @@ public:
     void BeginBusy() override;
     void EndBusy() override;
     bool RunLong(const QString& what, std::function<void()> work) override;
+    bool RunIsolated(const QString& what, std::function<std::string()> work, std::string& result) override;
     // How long long work runs before the progress window shows.
     static constexpr int kProgressDelayMs = 500;
     QVariant Setting(const QString& key, const QVariant& fallback) override;

@@ -28,6 +28,11 @@
 #include <new>
 #include <thread>
 
+#ifdef Q_OS_UNIX
+#include <csignal>
+#include <unistd.h>
+#endif
+
 #include "Cancel.h"
 
 Q_DECLARE_METATYPE(TMsgIcon)
@@ -195,6 +200,7 @@ private slots:
     void longWork_data();
     void longWork();
     void scriptedLongWorkCancels();
+    void isolatedWork();
 };
 
 void TestPlatform::cleanup()
@@ -877,6 +883,56 @@ void TestPlatform::scriptedLongWorkCancels()
     QCOMPARE(runs, 2);
     QCOMPARE(platform.LongWork(), (QStringList{"a", "b", "c"}));
     QCOMPARE(platform.BusyDepth(), 0);
+}
+
+// Work that cannot look at a cancel runs in a child process: its answer
+// comes back whole, its errors keep their kind, and «Отмена» ends the child
+// at once, with everything it took.
+void TestPlatform::isolatedWork()
+{
+    QtPlatform platform;
+    std::string result;
+    QVERIFY(platform.RunIsolated(QStringLiteral("Долгая работа"), [] { return std::string("ответ\0целиком", 25); },
+                                 result));
+    QCOMPARE(result, std::string("ответ\0целиком", 25));
+    QVERIFY_THROWS_EXCEPTION(EOverflow, platform.RunIsolated(QStringLiteral("Долгая работа"), []() -> std::string {
+        throw EOverflow();
+    }, result));
+    QVERIFY_THROWS_EXCEPTION(EListError, platform.RunIsolated(QStringLiteral("Долгая работа"), []() -> std::string {
+        throw EListError(-1);
+    }, result));
+#ifdef Q_OS_UNIX
+    // A child that takes memory and never looks at a flag.
+    QTemporaryDir dir;
+    const std::string pidFile = dir.filePath(QStringLiteral("pid")).toStdString();
+    QTimer watcher;
+    watcher.setInterval(20);
+    QObject::connect(&watcher, &QTimer::timeout, [&] {
+        for (QWidget* w : QApplication::topLevelWidgets())
+            if (auto* progress = qobject_cast<QProgressDialog*>(w); progress && progress->isVisible())
+                progress->findChild<QPushButton*>()->click();
+    });
+    watcher.start();
+    const bool finished = platform.RunIsolated(QStringLiteral("Долгая работа"), [pidFile] {
+        std::FILE* out = std::fopen(pidFile.c_str(), "w");
+        std::fprintf(out, "%d", int(::getpid()));
+        std::fclose(out);
+        std::vector<char> taken(size_t(200) << 20, 1);
+        volatile char sink = 0;
+        for (;;)
+            for (const char c : taken)
+                sink = char(sink + c);
+        return std::string();
+    }, result);
+    watcher.stop();
+    QVERIFY(!finished);
+    QFile pid(QString::fromStdString(pidFile));
+    QVERIFY(pid.open(QIODevice::ReadOnly));
+    const pid_t child = pid_t(pid.readAll().toInt());
+    QVERIFY(child > 0);
+    QCOMPARE(::kill(child, 0), -1);   // gone, and reaped
+#endif
+    QVERIFY(!QApplication::overrideCursor());
 }
 
 QTEST_MAIN(TestPlatform)

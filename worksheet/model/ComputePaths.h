@@ -10,6 +10,7 @@
 #include <type_traits>
 
 #include "ComputeTable.h"
+#include "IsolatedResults.h"
 #include "Platform.h"
 #include "SheetContext.h"
 #include "StepSolutions.h"
@@ -51,6 +52,27 @@ auto Computed(TPlatform& platform, const QString& what, const TMatrix& matrix, C
 {
     using TValue = std::invoke_result_t<Compute, TMatrix&>;
     auto operand = std::make_shared<TMatrix>(matrix);
+    // Exact work on a large matrix runs where a cancel ends it at once and
+    // gives its memory back: FLINT never looks at the cancel flag.
+    if constexpr (TIsolable<TValue>::value) {
+        if (RunsIsolated(matrix)) {
+            std::string bytes;
+            if (!platform.RunIsolated(what,
+                                      [operand, compute] {
+                                          const TValue value = compute(*operand);
+                                          return EncodeIsolated(value, operand->ErrorText);
+                                      },
+                                      bytes))
+                return std::nullopt;
+            TValue value{};
+            DecodeIsolated(bytes, value, operand->ErrorText);
+            if (errorTest && operand->HasError(false)) {
+                operand->ShowError();
+                return std::nullopt;
+            }
+            return value;
+        }
+    }
     auto value = std::make_shared<std::optional<TValue>>();
     if (!platform.RunLong(what, [operand, value, compute] { value->emplace(compute(*operand)); }))
         return std::nullopt;
