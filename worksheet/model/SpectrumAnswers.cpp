@@ -1,0 +1,181 @@
+#include "SpectrumAnswers.h"
+
+#include <algorithm>
+
+#include "Decompositions.h"
+#include "FloatingSpectrumNote.h"
+#include "NumberText.h"
+#include "QuadraticForms.h"
+#include "SimilarForms.h"
+#include "Spectrum.h"
+
+namespace {
+
+std::string Joined(const std::vector<std::string>& lines)
+{
+    std::string out;
+    for (const std::string& line : lines)
+        out += (out.empty() ? "" : "\n") + line;
+    return out;
+}
+
+// "λ₁ ≈ 0,5", "λ₂ ≈ 1 − 2i": the k-th eigenvalue (from 0) of the
+// floating-point answer, in the words of the exact spectrum's approximate roots.
+std::string FloatingEigenvalueLine(const TMatrix& values, int32_t k, char separator)
+{
+    TEigenvalue e;
+    e.Form = TEigenvalueForm::Approximate;
+    e.Re = values.Data.Items[0][size_t(k)];
+    e.Im = values.Data.ColCount > 1 ? values.Data.Items[1][size_t(k)] : 0.0;
+    return "λ" + SubscriptDigits(uint64_t(k) + 1) + " " + EigenvalueValueText(e, separator);
+}
+
+// The floating-point answer's message: why it is not exact, the eigenvalues,
+// what the tile offered holds, and the note on unresolved eigenvalues.
+TMessageValue FloatingValue(TMatrix& a, const TMatrix& values, const char* what, const char* tile,
+                            std::shared_ptr<TMatrix> offered, char separator)
+{
+    const std::string n = std::to_string(kMaxExactSpectrumSize);
+    std::vector<std::string> lines{"Точный ответ даётся для матриц не больше " + n + " × " + n + "; " + what
+                                   + " этой матрицы вычислены с плавающей точкой:"};
+    const int32_t count = values.Data.RowCount;
+    for (int32_t k = 0; k < std::min(count, int32_t(kShownFloatingEigenvalues)); ++k)
+        lines.push_back(FloatingEigenvalueLine(values, k, separator));
+    if (count > kShownFloatingEigenvalues)
+        lines.push_back("… и ещё " + std::to_string(count - kShownFloatingEigenvalues) + ".");
+    lines.push_back(tile);
+    if (const std::string note = UnresolvedEigenvaluesNote(a, values, separator); !note.empty())
+        lines.push_back(note);
+    TMessageValue value;
+    value.Written = Joined(lines);
+    value.Offered = std::move(offered);
+    return value;
+}
+
+bool AllRational(const TSpectrum& s)
+{
+    return std::all_of(s.Eigenvalues.begin(), s.Eigenvalues.end(),
+                       [](const TEigenvalue& e) { return e.Form == TEigenvalueForm::Rational && e.Basis; });
+}
+
+// Every eigenvalue's basis side by side, exactly.
+std::unique_ptr<TMatrix> BasesSideBySide(const TSpectrum& s, int32_t n)
+{
+    int32_t columns = 0;
+    for (const TEigenvalue& e : s.Eigenvalues)
+        columns += e.Basis->Data.ColCount;
+    auto out = std::make_unique<TMatrix>();
+    out->SetSize(columns, n);
+    out->MakeExact();
+    int32_t at = 0;
+    for (const TEigenvalue& e : s.Eigenvalues)
+        for (int32_t c = 0; c < e.Basis->Data.ColCount; ++c, ++at)
+            for (int32_t r = 0; r < n; ++r)
+                out->SetExactElement(at, r, e.Basis->ExactElement(c, r));
+    return out;
+}
+
+// An answer written out in full.
+TMessageValue WrittenValue(std::string text)
+{
+    TMessageValue value;
+    value.Written = std::move(text);
+    return value;
+}
+
+TFactor Factor(const char* name, TMatrix&& matrix, std::string meaning = {}, const char* offer = nullptr)
+{
+    TFactor f;
+    f.Name = name;
+    f.Matrix = std::move(matrix);
+    f.Meaning = std::move(meaning);
+    f.Offer = offer;
+    return f;
+}
+
+} // namespace
+
+TMessageValue EigenvaluesValue(TMatrix& a, char separator)
+{
+    if (ExactSpectrumApplies(a)) {
+        const std::optional<TSpectrum> s = ExactSpectrum(a);
+        return s ? WrittenValue(EigenvaluesText(*s, separator)) : TMessageValue{};
+    }
+    std::shared_ptr<TMatrix> values = ::Eigenvalues(a);
+    if (!values)
+        return {};
+    return FloatingValue(a, *values, "собственные значения",
+                         values->Data.ColCount > 1 ? "Действительные и мнимые части всех их — в матрице, которую "
+                                                     "можно сделать."
+                                                   : "Все они — в столбце, который можно сделать.",
+                         values, separator);
+}
+
+TMessageValue EigenvectorsValue(TMatrix& a, char separator)
+{
+    if (ExactSpectrumApplies(a)) {
+        const std::optional<TSpectrum> s = ExactSpectrum(a);
+        return s ? WrittenValue(EigenvectorsText(*s, separator)) : TMessageValue{};
+    }
+    std::optional<TEigenDecomposition> d = ::EigenDecomposition(a);
+    if (!d)
+        return {};
+    auto vectors = std::make_shared<TMatrix>(std::move(d->Vectors));
+    return FloatingValue(a, d->Values, "собственные значения и векторы",
+                         "Собственные векторы единичной длины — столбцы матрицы, которую можно сделать, в порядке "
+                         "собственных значений.",
+                         vectors, separator);
+}
+
+TMessageValue SylvesterValue(TMatrix& a, char separator)
+{
+    const std::optional<TSylvester> result = SylvesterCriterion(a);
+    return result ? WrittenValue(SylvesterText(*result, separator)) : TMessageValue{};
+}
+
+std::unique_ptr<TMatrix> EigenvectorsTile(TMatrix& a)
+{
+    if (ExactSpectrumApplies(a)) {
+        const std::optional<TSpectrum> s = ExactSpectrum(a);
+        if (!s)
+            return nullptr;
+        if (AllRational(*s))
+            return BasesSideBySide(*s, a.Data.RowCount);
+    }
+    return ::Eigenvectors(a);
+}
+
+std::vector<TFactor> DiagonalFactors(TMatrix& a)
+{
+    std::optional<TSimilarity> d = ::Diagonalize(a);
+    if (!d)
+        return {};
+    std::vector<TFactor> factors;
+    factors.push_back(Factor("P", std::move(d->P)));
+    factors.push_back(Factor("D", std::move(d->Form)));
+    return factors;
+}
+
+std::vector<TFactor> JordanFormFactors(TMatrix& a)
+{
+    std::optional<TSimilarity> j = ::JordanForm(a);
+    if (!j)
+        return {};
+    std::vector<TFactor> factors;
+    factors.push_back(Factor("P", std::move(j->P)));
+    factors.push_back(Factor("J", std::move(j->Form)));
+    return factors;
+}
+
+std::vector<TFactor> OrthogonalFactors(TMatrix& a)
+{
+    std::optional<TGramSchmidt> g = ::GramSchmidt(a);
+    if (!g)
+        return {};
+    std::vector<TFactor> factors;
+    factors.push_back(Factor("U", std::move(g->Orthogonal), "ортогональные столбцы"));
+    if (g->Orthonormal)
+        factors.push_back(Factor("Q", std::move(*g->Orthonormal), "нормированные столбцы",
+                                 "Длины всех столбцов рациональны. Сделать также матрицу из нормированных столбцов?"));
+    return factors;
+}
