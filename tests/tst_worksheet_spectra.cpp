@@ -6,6 +6,9 @@
 // by hand and checked with SymPy by tests/spectra_gui_reference.py; the
 // wording is the engine's (Spectrum.h, QuadraticForms.h, SimilarForms.h).
 
+#include <QRegularExpression>
+
+#include "Cp1251.h"
 #include "EngineTestSupport.h"
 #include "Spectrum.h"
 #include "StepWindow.h"
@@ -64,7 +67,12 @@ class TestWorksheetSpectra : public QObject {
     QAction* Undo() const { return f.sheet->MenuItem(QStringLiteral("Undo")); }
     QString Caption(const QString& item) const { return f.sheet->MenuItem(item)->text(); }
     // The one box shown, for QVERIFY2.
-    QString Shown() const { return f.platform.Messages().empty() ? QString() : f.platform.Messages().front().Text; }
+    // (Spaces that do not break read as spaces.)
+    QString Shown() const
+    {
+        return f.platform.Messages().empty() ? QString()
+                                             : QString(f.platform.Messages().front().Text).replace(QChar(0xA0), u' ');
+    }
 
 private slots:
     void init() { QVERIFY(f.Open()); }
@@ -119,7 +127,13 @@ private slots:
         f.Trigger(item.toLatin1());
         QCOMPARE(f.platform.Messages().size(), size_t(1));
         const TShownMessage& box = f.platform.Messages().front();
-        QCOMPARE(box.Text, text);
+        // A factor or a vector is never broken across lines: the spaces of a
+        // short group in parentheses do not break.
+        for (const QRegularExpressionMatch& group :
+             QRegularExpression(QStringLiteral("\\([^()]*\\)")).globalMatch(box.Text))
+            if (group.capturedLength() <= 30)
+                QVERIFY2(!group.captured().contains(u' '), qPrintable(group.captured()));
+        QCOMPARE(QString(box.Text).replace(QChar(0xA0), u' '), text);
         QCOMPARE(box.Caption, Caption(item));
         QCOMPARE(box.Icon, TMsgIcon::Information);
         QVERIFY(f.platform.Prompts().empty());
@@ -169,7 +183,7 @@ private slots:
         QTest::addColumn<QStringList>("names");
         QTest::addColumn<QStringList>("tiles");   // each tile's fractions by rows
         QTest::addColumn<QStringList>("hints");
-        const QString diagonal = QStringLiteral("Диагонализация матрицы \"A\" (P⁻¹·A·P = D): ");
+        const QString diagonal = QStringLiteral("Диагонализация матрицы \"A\" (A·P = P·D): ");
         QTest::newRow("diagonalisation") << "Diagonalization" << kA << -1 << QStringList{"A: P", "A: D"}
                                          << QStringList{"1 1; -2 1", "2 0; 0 5"}
                                          << QStringList{diagonal + "P", diagonal + "D"};
@@ -214,6 +228,8 @@ private slots:
             QVERIFY(Record(i).Matrix.IsExact());
             QCOMPARE(FractionRows(Record(i).Matrix), tiles[i - 1]);
             QCOMPARE(Record(i).Comment, hints[i - 1]);
+            // The worksheet file keeps the hint as it is.
+            QVERIFY(FitsCp1251(Record(i).Comment.toStdString()));
         }
         QCOMPARE(Undo()->isEnabled(), !names.isEmpty());
         if (names.isEmpty())
@@ -237,7 +253,8 @@ private slots:
         TMatrix j = Record(2).Matrix;
         QVERIFY(p.IsExact() && j.IsExact());
         QCOMPARE(FractionRows(j), QStringLiteral("2 1; 0 2"));
-        QCOMPARE(Record(2).Comment, QStringLiteral("Жорданова форма матрицы \"A\" (P⁻¹·A·P = J): J"));
+        QCOMPARE(Record(2).Comment, QStringLiteral("Жорданова форма матрицы \"A\" (A·P = P·J): J"));
+        QVERIFY(FitsCp1251(Record(2).Comment.toStdString()));
         for (int c = 0; c < 2; ++c)
             for (int r = 0; r < 2; ++r)
                 QCOMPARE(p.ExactElement(c, r).Denominator, std::string("1"));

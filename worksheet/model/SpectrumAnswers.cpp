@@ -19,6 +19,8 @@ std::string Joined(const std::vector<std::string>& lines)
     return out;
 }
 
+TMessageValue WrittenValue(const std::string& text);
+
 // "λ₁ ≈ 0,5", "λ₂ ≈ 1 − 2i": the k-th eigenvalue (from 0) of the
 // floating-point answer, in the words of the exact spectrum's approximate roots.
 std::string FloatingEigenvalueLine(const TMatrix& values, int32_t k, char separator)
@@ -46,8 +48,7 @@ TMessageValue FloatingValue(TMatrix& a, const TMatrix& values, const char* what,
     lines.push_back(tile);
     if (const std::string note = UnresolvedEigenvaluesNote(a, values, separator); !note.empty())
         lines.push_back(note);
-    TMessageValue value;
-    value.Written = Joined(lines);
+    TMessageValue value = WrittenValue(Joined(lines));
     value.Offered = std::move(offered);
     return value;
 }
@@ -75,11 +76,41 @@ std::unique_ptr<TMatrix> BasesSideBySide(const TSpectrum& s, int32_t n)
     return out;
 }
 
+// The longest parenthesised group kept on one line, in characters: a factor
+// "(λ − 11)", a vector "(0, 2, −1)"; a longer one may wrap as any text.
+constexpr size_t kKeptGroup = 30;
+
+// The spaces of each short parenthesised group made non-breaking, so that a
+// message box wraps its lines between factors and vectors, never inside one
+// ("(λ −" above "2)").
+std::string KeptTogether(const std::string& text)
+{
+    std::string out;
+    for (size_t k = 0; k < text.size();) {
+        const size_t close = text[k] == '(' ? text.find(')', k) : std::string::npos;
+        const size_t open = close == std::string::npos ? std::string::npos : text.find('(', k + 1);
+        if (close == std::string::npos || (open != std::string::npos && open < close)) {
+            out += text[k++];
+            continue;
+        }
+        std::string group = text.substr(k, close + 1 - k);
+        const size_t characters = size_t(std::count_if(group.begin(), group.end(), [](char c) {
+            return (static_cast<unsigned char>(c) & 0xC0) != 0x80;
+        }));
+        if (characters <= kKeptGroup)
+            for (size_t at = group.find(' '); at != std::string::npos; at = group.find(' ', at))
+                group.replace(at, 1, "\u00A0");
+        out += group;
+        k = close + 1;
+    }
+    return out;
+}
+
 // An answer written out in full.
-TMessageValue WrittenValue(std::string text)
+TMessageValue WrittenValue(const std::string& text)
 {
     TMessageValue value;
-    value.Written = std::move(text);
+    value.Written = KeptTogether(text);
     return value;
 }
 

@@ -29,13 +29,15 @@ const TMessageCommand SylvesterMessage{
     .Text = "",
 };
 
+// The hints say A·P = P·D rather than P⁻¹·A·P = D: a worksheet file keeps
+// comments in Windows-1251, which has no superscripts.
 const TFactorsCommand DiagonalForm{
     .Make = DiagonalFactors,
-    .Hint = "Диагонализация матрицы \"{title}\" (P⁻¹·A·P = D): {factor}",
+    .Hint = "Диагонализация матрицы \"{title}\" (A·P = P·D): {factor}",
 };
 const TFactorsCommand JordanFactors{
     .Make = JordanFormFactors,
-    .Hint = "Жорданова форма матрицы \"{title}\" (P⁻¹·A·P = J): {factor}",
+    .Hint = "Жорданова форма матрицы \"{title}\" (A·P = P·J): {factor}",
 };
 const TFactorsCommand Orthogonalization{
     .Make = OrthogonalFactors,
