@@ -133,6 +133,9 @@ private slots:
              QRegularExpression(QStringLiteral("\\([^()]*\\)")).globalMatch(box.Text))
             if (group.capturedLength() <= 30)
                 QVERIFY2(!group.captured().contains(u' '), qPrintable(group.captured()));
+        // Nor is a sign parted from its term.
+        for (const QString sign : {QStringLiteral("− "), QStringLiteral("+ "), QStringLiteral("± ")})
+            QVERIFY2(!box.Text.contains(sign), qPrintable(box.Text));
         QCOMPARE(QString(box.Text).replace(QChar(0xA0), u' '), text);
         QCOMPARE(box.Caption, Caption(item));
         QCOMPARE(box.Icon, TMsgIcon::Information);

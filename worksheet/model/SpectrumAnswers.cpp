@@ -80,11 +80,25 @@ std::unique_ptr<TMatrix> BasesSideBySide(const TSpectrum& s, int32_t n)
 // "(λ − 11)", a vector "(0, 2, −1)"; a longer one may wrap as any text.
 constexpr size_t kKeptGroup = 30;
 
+// A sign keeps the term after it: a long polynomial wraps before "− 22",
+// never between the two.
+std::string SignsKeepTerms(std::string text)
+{
+    for (const char* sign : {"− ", "+ ", "± "}) {
+        const std::string from = sign;
+        const std::string to = from.substr(0, from.size() - 1) + "\u00A0";
+        for (size_t at = text.find(from); at != std::string::npos; at = text.find(from, at + to.size()))
+            text.replace(at, from.size(), to);
+    }
+    return text;
+}
+
 // The spaces of each short parenthesised group made non-breaking, so that a
 // message box wraps its lines between factors and vectors, never inside one
-// ("(λ −" above "2)").
-std::string KeptTogether(const std::string& text)
+// ("(λ −" above "2)"); and each sign kept with its term.
+std::string KeptTogether(const std::string& input)
 {
+    const std::string text = SignsKeepTerms(input);
     std::string out;
     for (size_t k = 0; k < text.size();) {
         const size_t close = text[k] == '(' ? text.find(')', k) : std::string::npos;
