@@ -158,6 +158,8 @@ private slots:
         QTest::newRow("irrational eigenvalues") << "JordanForm" << "1 2; 3 4" << "собственные значения (5 ± √33)/2 иррациональны";
         QTest::newRow("Sylvester, not symmetric") << "SylvesterCriterion" << kDefective << "должна быть симметричной";
         QTest::newRow("Sylvester steps, not symmetric") << "StepsSylvester" << kDefective << "должна быть симметричной";
+        QTest::newRow("eigenvectors, not square") << "ComputeEigenvectors" << "1 2 3; 4 5 6"
+                                                  << "существуют только для квадратных матриц!";
         QTest::newRow("dependent columns") << "GramSchmidt" << "1 2; 2 4" << "столбец 2 выражается через предыдущие";
     }
     void refusals()
