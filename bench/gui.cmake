@@ -14,3 +14,7 @@ target_link_libraries(bench_hostile PRIVATE worksheet sheet platform Qt6::Widget
 # A 10 x 10 step-by-step inverse in its window, from the menu item to the first paint.
 add_executable(bench_steps bench_steps.cpp)
 target_link_libraries(bench_steps PRIVATE worksheet platform matrix Qt6::Widgets)
+
+# Eigenvalues and their step solution through the menus, against SymPy.
+add_executable(bench_spectra_gui bench_spectra_gui.cpp SpectrumCases.h)
+target_link_libraries(bench_spectra_gui PRIVATE worksheet platform matrix Qt6::Widgets)

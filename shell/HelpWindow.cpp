@@ -2,6 +2,7 @@
 
 #include "MDIMain.h"
 #include "Matrix.h"
+#include "Spectrum.h"
 #include "StepSolutions.h"
 
 #include <QKeyEvent>
@@ -36,6 +37,7 @@ QVariant THelpWindow::loadResource(int type, const QUrl& name)
     html.replace(QStringLiteral("@MAX_EMPTY@"), QString::number(kMaxEmptyLines));
     html.replace(QStringLiteral("@STEP_LIMIT@"), QString::number(kMaxStepSize));
     html.replace(QStringLiteral("@STEP_EXPANSION_LIMIT@"), QString::number(kMaxExpansionStepSize));
+    html.replace(QStringLiteral("@EXACT_SPECTRUM_LIMIT@"), QString::number(kMaxExactSpectrumSize));
     return html;
 }
 

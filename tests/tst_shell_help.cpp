@@ -4,6 +4,7 @@
 #include "MDIMain.h"
 #include "Matrix.h"
 #include "ScriptedPlatform.h"
+#include "Spectrum.h"
 #include "StepSolutions.h"
 
 #include <QAction>
@@ -222,6 +223,10 @@ void TestShellHelp::explains_data()
                                                   "такая есть; иначе — первый ненулевой элемент ниже.");
     QTest::newRow("step limit") << QStringLiteral("до %1 × %1: для большей").arg(kMaxStepSize);
     QTest::newRow("step expansion limit") << QStringLiteral("определители выписаны; до %1 × %1").arg(kMaxExpansionStepSize);
+    // Eigenvalues: the exact limit, and the worked examples.
+    QTest::newRow("exact spectrum limit") << QStringLiteral("Для квадратной матрицы до %1 × %1").arg(kMaxExactSpectrumSize);
+    QTest::newRow("eigenvector example") << QStringLiteral("«λ = 2: v = (1, −2)» и «λ = 5: v = (1, 1)»");
+    QTest::newRow("defective example") << QStringLiteral("матрица не диагонализируема.");
 }
 
 void TestShellHelp::explains()

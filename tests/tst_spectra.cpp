@@ -349,6 +349,27 @@ QString Product(const TMatrix& x, const TMatrix& y)
     return p ? ::Q(ExactText(*p)) : QString("none");
 }
 
+// L·J·L⁻¹ for J = diag(2, 3, …, n + 1), the first two 2 in one Jordan block
+// when `defective`, and L with ones below its diagonal: a full integer
+// matrix whose spectrum is J's, by rows.
+QString HiddenSpectrum(int n, bool defective)
+{
+    TMatrix j, l;
+    j.SetSize(n, n);
+    l.SetSize(n, n);
+    for (int k = 0; k < n; ++k) {
+        j.Data.Items[size_t(k)][size_t(k)] = defective && k == 0 ? 2 : k + 2 - (defective ? 1 : 0);
+        l.Data.Items[size_t(k)][size_t(k)] = 1;
+        if (k > 0)
+            l.Data.Items[size_t(k - 1)][size_t(k)] = 1;
+    }
+    if (defective)
+        j.Data.Items[1][0] = 1;
+    j.MakeExact();
+    l.MakeExact();
+    return ::Q(ExactText(*l.Product(j, false)->Product(*l.Inverse(false), false)));
+}
+
 TMatrix Rotation(double t)
 {
     return ByRows({{std::cos(t), -std::sin(t)}, {std::sin(t), std::cos(t)}});
@@ -866,6 +887,11 @@ void TstSpectra::unresolved_data()
     QTest::newRow("symmetric equal") << "2 1 1; 1 2 1; 1 1 2" << "0 1";
     QTest::newRow("symmetric close") << "1 0; 0 1.000001" << "";
     QTest::newRow("close, not symmetric") << "1 1; 0 1.000001" << "";
+    // 21 x 21: the reach of a large multiplicity spans the whole spectrum,
+    // which is no reason to call it one eigenvalue; the defective pair still
+    // shows.
+    QTest::newRow("21 x 21, distinct") << HiddenSpectrum(21, false) << "";
+    QTest::newRow("21 x 21, a defective pair") << HiddenSpectrum(21, true) << "0 1";
 }
 
 void TstSpectra::unresolved()

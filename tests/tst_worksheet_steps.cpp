@@ -125,6 +125,12 @@ private slots:
                               << "Ранг (элементарные преобразования) — A" << "rang = 2" << "";
         QTest::newRow("reduced echelon") << "StepsReducedEchelon" << "1 2 3; 2 4 7" << true << ""
                                          << "Ступенчатый вид — A" << "Приведённый ступенчатый вид" << "1 2 0; 0 0 1";
+        // [[4, 1], [2, 3]]: eigenvalues 2 and 5 with (1, −2) and (1, 1); the
+        // form of [[2, 0, 0], [0, 3, 4], [0, 4, 9]] has minors 2, 6 and 22.
+        QTest::newRow("eigenvalues and vectors") << "StepsEigen" << "4 1; 2 3" << false << ""
+                                                 << "Собственные значения и векторы — A" << "λ = 2: v = (1, −2)" << "";
+        QTest::newRow("Sylvester") << "StepsSylvester" << "2 0 0; 0 3 4; 0 4 9" << true << ""
+                                   << "Критерий Сильвестра — A" << "Δ₁ = 2, Δ₂ = 6, Δ₃ = 22" << "";
     }
     void items()
     {

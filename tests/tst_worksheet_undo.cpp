@@ -229,8 +229,14 @@ private slots:
                 f.AddFocused(TWorksheetFixture::Make(QStringLiteral("S"), 2, 2, {4, 2, 2, 3}), {300, 120});
                 f.sheet->History().Clear();
             };
+            // The similar forms need rational eigenvalues: 1 and 3.
+            const TScript rational = [](TTileMenuFixture& f) {
+                f.AddFocused(TWorksheetFixture::Make(QStringLiteral("S"), 2, 2, {2, 1, 1, 2}), {300, 120});
+                f.sheet->History().Clear();
+            };
+            const bool similar = command == &Compute::DiagonalForm || command == &Compute::JordanFactors;
             QTest::newRow(item) << TScript([item](TTileMenuFixture& f) { f.Trigger(item); }) << " «S»"
-                                << QString::fromLatin1(item) << spd;
+                                << QString::fromLatin1(item) << (similar ? rational : spd);
         }
         for (const TTwoMatrixCommand* command : TwoMatrixCommands()) {
             const QByteArray item = TForm1::TileMenuItemFor(command).toLatin1();

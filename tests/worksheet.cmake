@@ -7,6 +7,10 @@ foreach(name tst_worksheet_window tst_worksheet_tiles tst_worksheet_labels tst_w
     LIBS worksheet platform matrix Qt6::Widgets Qt6::Test)
 endforeach()
 
+# Eigenvalues, similar forms and quadratic forms through the tile menu.
+add_matrices_test(tst_worksheet_spectra SOURCES tst_worksheet_spectra.cpp TileMenuFixture.h WorksheetFixture.h
+  LIBS worksheet spectra platform matrix Qt6::Widgets Qt6::Test)
+
 # Every seed and crash of the window fuzzer runs again through a real window.
 add_executable(fuzz_worksheet_window_replay fuzz/replay_main.cpp fuzz/fuzz_worksheet_window.cpp)
 target_link_libraries(fuzz_worksheet_window_replay PRIVATE worksheet platform)

@@ -17,6 +17,13 @@ namespace {
 // order one for the matrices a student types, and a false "may be" costs less
 // than a missed one.
 constexpr double kSafety = 10.0;
+// The widest reach looked for, as a part of ‖A‖. The reach of multiplicity m
+// grows as (n·eps)^(1/m): for a 21 x 21 matrix it is 2‖A‖ at m = 21, wider
+// than the whole spectrum (every eigenvalue lies within ‖A‖ of 0), so every
+// spectrum would read as one eigenvalue of multiplicity n, which tells the
+// student nothing. Multiplicities that far out of reach are not looked for:
+// the note keeps to values within a hundredth of ‖A‖ of each other.
+constexpr double kWidestReach = 1e-2;
 
 bool Symmetric(const TMatrix& a)
 {
@@ -76,6 +83,8 @@ std::vector<std::vector<int32_t>> UnresolvedEigenvalues(TMatrix& a, const TMatri
     std::vector<std::vector<int32_t>> out;
     for (int32_t m = n; m >= 2; --m) {
         const double reach = kSafety * norm * (symmetric ? backward : std::pow(backward, 1.0 / m));
+        if (reach > kWidestReach * norm)
+            continue;
         for (auto& group : Components(values, assigned, reach)) {
             if (int32_t(group.size()) < m)
                 continue;

@@ -19,16 +19,19 @@ QString Utf8(const char* text)
     return QString::fromUtf8(text);
 }
 
-// On an exact tile, a result computed in floating point says so.
-QString Approximated(QString hint, bool approximate, const TMatrix& operand)
+// On an exact tile, a result computed in floating point says so; one that
+// carries its own fractions was computed exactly.
+QString Approximated(QString hint, bool approximate, const TMatrix& operand, const TMatrix& result)
 {
-    if (approximate && operand.IsExact())
+    if (approximate && operand.IsExact() && !result.IsExact())
         hint += QStringLiteral(" (приближённо)");
     return hint;
 }
 
 QString MessageText(const TMessageValue& value)
 {
+    if (!value.Written.empty())
+        return QString::fromStdString(value.Written);
     if (!value.Lines.empty()) {
         QStringList lines;
         for (const auto& [name, number] : value.Lines)
@@ -54,6 +57,7 @@ void ShowResult(TPlatform& platform, const QString& caption, const QString& text
 std::optional<TAnswers> AskAnswers(TSheetContext& context, int index, const TQuestion* ask)
 {
     TAnswers answers;
+    answers.Separator = DecimalSeparator();
     if (!ask)
         return answers;
     TPlatform& platform = context.Platform;
@@ -162,8 +166,8 @@ void RunNewTile(TSheetContext& context, int index, const TNewTileCommand& row, c
         row.ErrorTest);
     if (!result || !*result)
         return;
-    AddMatrixTile(context, result->get(), Approximated(FillHint(row.Hint, title, *answers), row.Approximate, matrix),
-                  true, command);
+    AddMatrixTile(context, result->get(),
+                  Approximated(FillHint(row.Hint, title, *answers), row.Approximate, matrix, **result), true, command);
     if (row.Check == TCheck::Inverse)
         WarnIfInverseLost(context.Platform, matrix, **result);
 }
@@ -182,8 +186,9 @@ void RunWithSecond(TSheetContext& context, int index, const TTwoMatrixCommand& r
         return std::shared_ptr<TMatrix>(make(m, *other));
     });
     if (result && *result)
-        AddMatrixTile(context, result->get(), Approximated(FillHint(row.Hint, title, {}, name2), row.Approximate, matrix),
-                      true, command);
+        AddMatrixTile(context, result->get(),
+                      Approximated(FillHint(row.Hint, title, {}, name2), row.Approximate, matrix, **result), true,
+                      command);
 }
 
 std::optional<TStepSolution> StepSolutionOf(TSheetContext& context, int index, const TStepCommand& row,
@@ -218,12 +223,25 @@ void RunFactors(TSheetContext& context, int index, const TFactorsCommand& row, c
     });
     if (!factors || !*factors || (*factors)->empty())
         return;
+    // The factors offered are asked about before anything is made: Cancel makes none.
+    std::vector<TFactor>& made = **factors;
+    for (auto factor = made.begin(); factor != made.end();) {
+        if (!factor->Offer) {
+            ++factor;
+            continue;
+        }
+        const TAnswer answer = context.Platform.Confirm(Utf8(factor->Offer), command);
+        if (answer == TAnswer::Cancel)
+            return;
+        factor = answer == TAnswer::Yes ? factor + 1 : made.erase(factor);
+    }
     // Every factor's tile in one step, named after the tile and the factor.
     context.History.BeginEdit(StepName(command, title));
     const auto endStep = qScopeGuard([&] { context.History.EndEdit(); });
-    for (TFactor& factor : **factors) {
+    for (TFactor& factor : made) {
         factor.Matrix.Data.Name = name + ": " + factor.Name;
-        const QString hint = FillHint(row.Hint, title, {}, {}, QString::fromStdString(factor.Name));
+        const std::string what = factor.Meaning.empty() ? factor.Name : factor.Name + " — " + factor.Meaning;
+        const QString hint = FillHint(row.Hint, title, {}, {}, QString::fromStdString(what));
         AddMatrixTile(context, &factor.Matrix, factor.Approximate ? hint + QStringLiteral(" (приближённо)") : hint,
                       false, command);
     }
@@ -244,7 +262,9 @@ void RunMessage(TSheetContext& context, int index, const TMessageCommand& row)
     if (row.Offer && value->Offered
         && context.Platform.Confirm(Utf8(row.Offer), caption) == TAnswer::Yes)
         AddMatrixTile(context, value->Offered.get(),
-                      FillHint(row.OfferHint, context.Sheet.Tile(index).Name, *answers), true, caption);
+                      Approximated(FillHint(row.OfferHint, context.Sheet.Tile(index).Name, *answers), true, matrix,
+                                   *value->Offered),
+                      true, caption);
     switch (row.Check) {
     case TCheck::Determinant:
         WarnIfDeterminantLost(context.Platform, matrix, value->Number);

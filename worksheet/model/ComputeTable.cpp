@@ -3,6 +3,7 @@
 #include "Decompositions.h"
 #include "ExactForms.h"
 #include "Matrix.h"
+#include "SpectrumAnswers.h"
 #include "StepSolutions.h"
 
 const TQuestion kAskFactor{.Kind = TAsk::Factor, .Caption = "Cомножитель", .First = "Введите сомножитель",
@@ -53,8 +54,12 @@ std::vector<TFactor> Factors(std::initializer_list<const char*> names, std::init
 {
     std::vector<TFactor> factors;
     auto matrix = matrices.begin();
-    for (const char* name : names)
-        factors.push_back(TFactor{name, std::move(**matrix++), approximate});
+    for (const char* name : names) {
+        TFactor& factor = factors.emplace_back();
+        factor.Name = name;
+        factor.Matrix = std::move(**matrix++);
+        factor.Approximate = approximate;
+    }
     return factors;
 }
 
@@ -176,8 +181,10 @@ const TNewTileCommand Eigenvalues{
     .Hint = "Собственные значения матрицы \"{title}\"",
     .Approximate = true,
 };
+// Integer eigenvectors, exactly, where every eigenvalue is rational; unit
+// vectors in floating point otherwise.
 const TNewTileCommand Eigenvectors{
-    .Make = [](TMatrix& m, const TAnswers&) { return ::Eigenvectors(m); },
+    .Make = [](TMatrix& m, const TAnswers&) { return EigenvectorsTile(m); },
     .ErrorTest = true,
     .Hint = "Собственные векторы матрицы \"{title}\"",
     .Approximate = true,
@@ -362,15 +369,18 @@ const TTwoMatrixCommand* const kTwoMatrix[] = {
 const TMessageCommand* const kMessage[] = {
     &Compute::Determinant, &Compute::Cofactor, &Compute::ExactDeterminant, &Compute::Rank,
     &Compute::Trace,       &Compute::Norms,    &Compute::CharacteristicPolynomial,
+    &Compute::EigenvaluesMessage, &Compute::EigenvectorsMessage, &Compute::SylvesterMessage,
 };
 const TFactorsCommand* const kFactors[] = {
     &Compute::LuFactors, &Compute::QrFactors, &Compute::CholeskyFactor, &Compute::SvdFactors,
+    &Compute::DiagonalForm, &Compute::JordanFactors, &Compute::Orthogonalization,
 };
 
 const TStepCommand* const kSteps[] = {
     &Compute::StepsDeterminantGauss,   &Compute::StepsDeterminantExpansion, &Compute::StepsInverseGaussJordan,
     &Compute::StepsInverseAdjugate,    &Compute::StepsSystemGauss,          &Compute::StepsSystemCramer,
     &Compute::StepsRank,               &Compute::StepsReducedEchelon,
+    &Compute::StepsEigen,              &Compute::StepsSylvester,
 };
 
 } // namespace

@@ -50,6 +50,9 @@ struct TAnswers {
     std::optional<TFraction> ExactFactor;   // the factor of an exact tile
     int32_t A = 0;   // line numbers, or the chosen cell's column
     int32_t B = 0;   // and row
+    // The user's decimal separator, read on the window's thread for the
+    // texts a computation writes off it.
+    char Separator = '.';
 };
 
 // Replaces the tile's matrix by the result.
@@ -81,6 +84,12 @@ struct TFactor {
     std::string Name;   // "L", "U", "P"
     TMatrix Matrix;
     bool Approximate = false;   // from floating point, on an exact tile
+    // What the factor is, after its name in the hint ("U — ортогональные
+    // столбцы"); empty: the name alone.
+    std::string Meaning;
+    // A question asked before the tiles are made: Yes makes this factor's
+    // tile too, No leaves it out, Cancel makes none. Null: always made.
+    const char* Offer = nullptr;
 };
 struct TFactorsCommand {
     std::vector<TFactor> (*Make)(TMatrix& m) = nullptr;   // none, with an engine error, on failure
@@ -116,6 +125,9 @@ struct TMessageValue {
     // A tile the box offers to make (the characteristic polynomial's
     // coefficients), or none.
     std::shared_ptr<TMatrix> Offered;
+    // A whole answer of several lines, already written for the user (decimals
+    // with TAnswers::Separator), shown after the row's Text as it is.
+    std::string Written;
 };
 
 // Shows one value in an information box: Text followed by the value.
@@ -159,6 +171,16 @@ extern const TNewTileCommand PseudoInverse;
 extern const TNewTileCommand Eigenvalues;
 extern const TNewTileCommand Eigenvectors;
 extern const TNewTileCommand NullSpace;
+
+// The exact spectrum and the forms made from it (SpectrumRows.cpp).
+extern const TMessageCommand EigenvaluesMessage;
+extern const TMessageCommand EigenvectorsMessage;
+extern const TMessageCommand SylvesterMessage;
+extern const TFactorsCommand DiagonalForm;
+extern const TFactorsCommand JordanFactors;
+extern const TFactorsCommand Orthogonalization;
+extern const TStepCommand StepsEigen;
+extern const TStepCommand StepsSylvester;
 
 extern const TFactorsCommand LuFactors;
 extern const TFactorsCommand QrFactors;

@@ -20,7 +20,8 @@
 // with the imaginary parts), each group of two or more, ascending. A group of
 // m is a set connected by distances below 10·‖A‖·(n·eps)^(1/m) (a symmetric
 // `a`: 10·n·eps·‖A‖, its eigenvalues being that well conditioned), ‖A‖ the
-// Frobenius norm. Nothing for a matrix with a non-finite element or a shape
+// Frobenius norm; multiplicities whose reach is wider than ‖A‖/100 are not
+// looked for (for large m it spans the whole spectrum). Nothing for a matrix with a non-finite element or a shape
 // that does not match.
 std::vector<std::vector<int32_t>> UnresolvedEigenvalues(TMatrix& a, const TMatrix& eigenvalues);
 
