@@ -18,3 +18,7 @@ target_link_libraries(bench_steps PRIVATE worksheet platform matrix Qt6::Widgets
 # Eigenvalues and their step solution through the menus, against SymPy.
 add_executable(bench_spectra_gui bench_spectra_gui.cpp SpectrumCases.h)
 target_link_libraries(bench_spectra_gui PRIVATE worksheet platform matrix Qt6::Widgets)
+
+# «Отмена» on a large product and on an exact inverse: CPU and memory after it.
+add_executable(bench_cancel bench_cancel.cpp)
+target_link_libraries(bench_cancel PRIVATE sheet platform Qt6::Widgets)

@@ -80,6 +80,9 @@ TForm2::TForm2(TPlatform& platform, TMatrix*& pickedMatrix, QWidget* parent)
 
 void TForm2::showEvent(QShowEvent* event)
 {
+    // The first item is chosen: Enter at once takes it.
+    if (LB1->count() > 0 && LB1->selectedItems().isEmpty())
+        LB1->setCurrentRow(0);
     // Centred on the screen; each call opens a new dialog, so every showing.
     if (const QScreen* screen = QGuiApplication::primaryScreen()) {
         QRect frame = frameGeometry();
@@ -118,9 +121,11 @@ int TForm2::ItemIndex() const
 
 void TForm2::Button1Click()
 {
+    // Nothing chosen (an empty list, or a selection the user took away):
+    // nothing reaches a command, and the list stays for a choice.
     const int index = ItemIndex();
     if (index < 0 || index >= int(objects_.size()))
-        throw EListError(index);
+        return;
     pickedMatrix_ = objects_[size_t(index)];
     done(QDialog::Accepted);
 }
@@ -138,7 +143,7 @@ void TForm2::Button2Click()
 
 void TForm2::keyPressEvent(QKeyEvent* event)
 {
-    // Enter chooses, as a double-click does; Esc does nothing here.
+    // Enter chooses, as a double-click does; Esc cancels, as «Отмена» does.
     switch (event->key()) {
     case Qt::Key_Return:
     case Qt::Key_Enter:
@@ -147,6 +152,7 @@ void TForm2::keyPressEvent(QKeyEvent* event)
         return;
     case Qt::Key_Escape:
         event->accept();
+        platform_.Guard([this] { Button2Click(); });
         return;
     default:
         QDialog::keyPressEvent(event);

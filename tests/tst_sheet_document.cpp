@@ -32,6 +32,7 @@ class THostDouble : public TSheetHost {
 public:
     QPoint CursorToClient(QPoint screen) const override { return screen; }
     QPoint NewTilePlace(QPoint screen, const TMatrix&) override { return screen + QPoint(1000, 0); }
+    QPoint RoomNear(QPoint wanted, const TMatrix&) override { return wanted; }
     TMatrix* PickMatrix(const QString& prompt) override
     {
         Prompts << prompt;

@@ -294,8 +294,12 @@ void TestShellDrop::severalTextFilesStepApart()
     const TMatrix* b = sheet->MatrixList[1].Object;
     QCOMPARE(Elements(*a), QList<double>({1}));
     QCOMPARE(Elements(*b), QList<double>({2, 3}));
+    // The first at the drop point; the second beside it, covering nothing.
     QCOMPARE(sheet->Document().Tile(0).Pos, QPoint(50, 60));
-    QCOMPARE(sheet->Document().Tile(1).Pos, QPoint(74, 84));
+    QVERIFY(!sheet->Tile(0)->geometry().intersects(sheet->Tile(1)->geometry()));
+    QCOMPARE(sheet->Document().Tile(1).Pos.y(), 60);
+    // The keyboard goes to the last of them.
+    QVERIFY(sheet->Tile(1)->ShownGrid() && sheet->Tile(1)->ShownGrid()->HoldsFocus());
 }
 
 // Neither the import nor the reader takes it: the refusal names the row and

@@ -19,7 +19,7 @@
 namespace {
 
 enum class Step { SelectFirst, SelectSecond, SelectThird, Ok, DoubleClickSecond, DoubleClickBelowItems,
-                  Cancel, CloseBox, Enter, Esc, ExpectOpen };
+                  Cancel, CloseBox, Enter, Esc, ClearSelection, ExpectOpen };
 
 void ClickRow(QListWidget* list, int row)
 {
@@ -54,6 +54,7 @@ bool Perform(TForm2& dialog, const QList<Step>& steps)
         case Step::CloseBox: dialog.close(); break;
         case Step::Enter: QTest::keyClick(dialog.LB1, Qt::Key_Return); break;
         case Step::Esc: QTest::keyClick(dialog.LB1, Qt::Key_Escape); break;
+        case Step::ClearSelection: dialog.LB1->clearSelection(); break;
         case Step::ExpectOpen: break;
         }
     }
@@ -75,7 +76,9 @@ void CheckLook(const TForm2& dialog)
     QVERIFY(dialog.windowFlags().testFlag(Qt::Tool));
     QVERIFY(!dialog.Button1->isDefault() && !dialog.Button1->autoDefault());
     QVERIFY(!dialog.Button2->isDefault() && !dialog.Button2->autoDefault());
-    QVERIFY(dialog.LB1->selectedItems().isEmpty());
+    // The first item is chosen: Enter takes it at once.
+    QCOMPARE(dialog.LB1->selectedItems().size(), dialog.LB1->count() > 0 ? 1 : 0);
+    QVERIFY(dialog.LB1->count() == 0 || dialog.LB1->item(0)->isSelected());
     for (int row = 0; row < dialog.LB1->count(); ++row)
         QCOMPARE(dialog.LB1->visualItemRect(dialog.LB1->item(row)).height(), 13);
     const QRect screen = QGuiApplication::primaryScreen()->availableGeometry();
@@ -155,7 +158,7 @@ void TestShellPicker::pick_data()
 {
     QTest::addColumn<QList<Step>>("steps");
     QTest::addColumn<int>("chosen");      // index into the list, -1 for none
-    QTest::addColumn<bool>("listError");  // the list-index error box was shown
+    QTest::addColumn<bool>("listError");  // an error box was shown (never: nothing chosen reaches a command)
 
     QTest::newRow("OK") << QList<Step>{Step::SelectSecond, Step::Ok} << 1 << false;
     QTest::newRow("OK on the second of two equal names")
@@ -165,17 +168,20 @@ void TestShellPicker::pick_data()
         << QList<Step>{Step::SelectFirst, Step::DoubleClickBelowItems} << 0 << false;
     QTest::newRow("Cancel after selecting") << QList<Step>{Step::SelectSecond, Step::Cancel} << -1 << false;
     QTest::newRow("close box") << QList<Step>{Step::SelectSecond, Step::CloseBox} << -1 << false;
-    QTest::newRow("OK without selection stays open, then Cancel")
-        << QList<Step>{Step::Ok, Step::ExpectOpen, Step::Cancel} << -1 << true;
-    QTest::newRow("OK without selection stays open, then a choice")
-        << QList<Step>{Step::Ok, Step::SelectFirst, Step::Ok} << 0 << true;
-    QTest::newRow("double-click on no selection is OK without selection")
-        << QList<Step>{Step::DoubleClickBelowItems, Step::ExpectOpen, Step::CloseBox} << -1 << true;
-    QTest::newRow("Esc in the list does nothing")
-        << QList<Step>{Step::SelectSecond, Step::Esc, Step::ExpectOpen, Step::Ok} << 1 << false;
+    // The first item is chosen when the list opens.
+    QTest::newRow("OK at once takes the first") << QList<Step>{Step::Ok} << 0 << false;
+    QTest::newRow("Enter at once takes the first") << QList<Step>{Step::Enter} << 0 << false;
+    QTest::newRow("OK with the choice taken away stays open, no box, then Cancel")
+        << QList<Step>{Step::ClearSelection, Step::Ok, Step::ExpectOpen, Step::Cancel} << -1 << false;
+    QTest::newRow("OK with the choice taken away stays open, then a choice")
+        << QList<Step>{Step::ClearSelection, Step::Ok, Step::SelectFirst, Step::Ok} << 0 << false;
+    QTest::newRow("double-click below the items with the choice taken away")
+        << QList<Step>{Step::ClearSelection, Step::DoubleClickBelowItems, Step::ExpectOpen, Step::CloseBox} << -1
+        << false;
+    QTest::newRow("Esc cancels") << QList<Step>{Step::SelectSecond, Step::Esc} << -1 << false;
     QTest::newRow("Enter chooses") << QList<Step>{Step::SelectThird, Step::Enter} << 2 << false;
-    QTest::newRow("Enter without selection stays open, then Cancel")
-        << QList<Step>{Step::Enter, Step::ExpectOpen, Step::Cancel} << -1 << true;
+    QTest::newRow("Enter with the choice taken away stays open, then Cancel")
+        << QList<Step>{Step::ClearSelection, Step::Enter, Step::ExpectOpen, Step::Cancel} << -1 << false;
 }
 
 void TestShellPicker::pick()

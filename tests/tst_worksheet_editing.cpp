@@ -139,9 +139,11 @@ private slots:
             QCOMPARE(tile->Grid()->ColCount(), cols);
             QCOMPARE(tile->Grid()->RowCount(), rows);
             QCOMPARE(tile->size(), QSize(41 * cols + 2, 23 * rows + 2 + 24));
-            // Typing goes on where it was, inside the new size.
+            // A new size is typed from its first cell; the same size goes on
+            // where it was.
             const QModelIndex current = tile->Grid()->currentIndex();
-            QCOMPARE(QPoint(current.column(), current.row()), QPoint(std::min(1, cols - 1), std::min(1, rows - 1)));
+            const QPoint expected = cols == 2 && rows == 2 ? QPoint(1, 1) : QPoint(0, 0);
+            QCOMPARE(QPoint(current.column(), current.row()), expected);
         }
         QCOMPARE(f.platform.Messages().empty(), box.isEmpty());
         if (!box.isEmpty())

@@ -93,7 +93,9 @@ private slots:
         for (int c = 0; c < 2; ++c)
             for (int r = 0; r < 2; ++r)
                 QCOMPARE(tile->Grid()->Cells()->CellText(c, r), QStringLiteral("0"));
-        QVERIFY(!tile->Grid()->currentIndex().isValid());
+        // The keyboard goes to the new tile, at its first cell.
+        QCOMPARE(tile->Grid()->currentIndex(), tile->Grid()->Cells()->index(0, 0));
+        QVERIFY(tile->Grid()->HoldsFocus());
         QVERIFY(platform.Problems().isEmpty());
         delete sheet->parentWidget();
     }

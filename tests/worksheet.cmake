@@ -1,5 +1,6 @@
 # Worksheet window: GUI tests on the offscreen platform.
 foreach(name tst_worksheet_window tst_worksheet_tiles tst_worksheet_labels tst_worksheet_tilemenu tst_worksheet_editing
+             tst_worksheet_placement
              tst_worksheet_compute tst_worksheet_files tst_worksheet_exact tst_worksheet_clipboard tst_worksheet_numbers
              tst_worksheet_hostile tst_worksheet_fractions tst_worksheet_decompositions tst_worksheet_steps
              tst_worksheet_light_tiles)

@@ -196,8 +196,12 @@ void TSheetCommands::PasteMatrixClick()
         PasteIntoCells(view_.Platform(), grid, doc_.Edit);
         return;
     }
-    // No name, no position: the name is asked and the tile goes to the mouse.
+    // No name, no position: the name is asked and the tile goes to free
+    // room at the mouse; the keyboard goes to it.
     std::optional<TMatrix> matrix = ClipboardMatrix(view_.Platform(), TNonFinite::Accept);
-    if (matrix)
-        view_.AddMatrixTile(&*matrix, QString(), false);
+    if (!matrix)
+        return;
+    const int tiles = doc_.Sheet.TileCount();
+    view_.AddMatrixTile(&*matrix, QString(), false);
+    view_.FocusMadeTile(tiles);
 }

@@ -2,6 +2,8 @@
 // tables on one of their shared paths (ComputePaths.h), on the focused tile.
 #include "SheetCommands.h"
 
+#include <QScopeGuard>
+
 #include "ComputePaths.h"
 #include "MainUnit.h"
 #include "NumberFormat.h"
@@ -11,6 +13,13 @@
 void TSheetCommands::Run(const QString& caption, const TRun& run)
 {
     TSheetContext& context = doc_.Context;
+    // A result in a new tile is where the keyboard goes next.
+    const int tiles = doc_.Sheet.TileCount();
+    const bool computes = !std::holds_alternative<THandler>(run) && !std::holds_alternative<TCellDigits>(run);
+    const auto focusResult = qScopeGuard([&] {
+        if (computes)
+            view_.FocusMadeTile(tiles);
+    });
     std::visit(
         [&](auto row) {
             using T = decltype(row);

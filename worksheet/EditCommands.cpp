@@ -3,6 +3,9 @@
 // is what they find through the window, the focused tile and its grid.
 #include "SheetCommands.h"
 
+#include <algorithm>
+
+#include "Arrangement.h"
 #include "Errors.h"
 #include "FileCommands.h"
 #include "MainUnit.h"
@@ -11,6 +14,7 @@
 #include "Recording.h"
 #include "TileEdits.h"
 #include "TileFactory.h"
+#include "Surface.h"
 #include "TilePanel.h"
 
 QString TSheetCommands::ItemStepName(const char* item, const QString& name) const
@@ -25,7 +29,9 @@ QString TSheetCommands::ActiveStepName(const char* item) const
 
 void TSheetCommands::N28Click()
 {
+    const int tiles = doc_.Sheet.TileCount();
     view_.AddMatrixTile(nullptr, QString(), false);
+    view_.FocusMadeTile(tiles);
 }
 
 void TSheetCommands::N29Click()
@@ -76,8 +82,33 @@ void TSheetCommands::ShowBadCell(TMatrixGrid* grid, const TBadCell& bad)
 void TSheetCommands::N1Click()
 {
     TMatrixGrid* grid = view_.ActiveGrid();
-    if (const std::optional<TBadCell> bad = doc_.Edit.Resize(ActiveStepName("N1")))
+    const int cols = grid->ColCount();
+    const int rows = grid->RowCount();
+    if (const std::optional<TBadCell> bad = doc_.Edit.Resize(ActiveStepName("N1"))) {
         ShowBadCell(grid, *bad);
+        return;
+    }
+    // A new size is filled in from its first cell.
+    if ((grid->ColCount() != cols || grid->RowCount() != rows) && grid->ColCount() > 0 && grid->RowCount() > 0)
+        grid->setCurrentIndex(grid->Cells()->index(0, 0));
+}
+
+void TSheetCommands::NextTileClick()
+{
+    view_.FocusNextTile(+1);
+}
+
+void TSheetCommands::PreviousTileClick()
+{
+    view_.FocusNextTile(-1);
+}
+
+void TSheetCommands::ArrangeClick()
+{
+    // In rows as wide as the worksheet's window.
+    ArrangeItems(doc_.Context, std::max(view_.Surface()->parentWidget()->width() - 16, 100),
+                 QStringLiteral("Упорядочить матрицы"));
+    view_.KeepFocus();
 }
 
 void TSheetCommands::N4Click()

@@ -130,6 +130,7 @@ public:
     void AddMatrixTile(const TMatrix* matrix, const QString& hint, bool forceName, const QString& command = {});
     QPoint CursorToClient(QPoint screen) const override;
     QPoint NewTilePlace(QPoint screen, const TMatrix& matrix) override;
+    QPoint RoomNear(QPoint wanted, const TMatrix& matrix) override;
     TMatrixGrid* ActiveGrid() const;
     TTilePanel* ActiveTile() const;
     TMatrix* ActiveMatrix() const;
@@ -171,6 +172,16 @@ public:
     // Opens the tile menu on the focused grid, at its current cell, or the
     // worksheet menu: Shift+F10 and the menu key.
     void OpenMenuFromKeyboard();
+    // Tile `index` takes the focus, scrolled into view; `firstCell`: with its
+    // first cell current.
+    void FocusTile(int index, bool firstCell);
+    // After a command made tiles for the user (those from `firstNew` on), the
+    // last of them takes the focus with its first cell current, unless a
+    // tile is being edited.
+    void FocusMadeTile(int firstNew);
+    // The next (+1) or previous (-1) tile in reading order takes the focus:
+    // «Следующая матрица», «Предыдущая матрица».
+    void FocusNextTile(int direction);
     // Where a command's new tiles go: where its context menu opened.
     std::optional<QPoint> CommandPlace() const { return commandPlace_; }
 

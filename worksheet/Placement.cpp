@@ -37,5 +37,16 @@ QPoint FreeRoom(QPoint wanted, QSize size, QRect visible, const QList<QRect>& ta
             }
         }
     }
-    return best;
+    if (bestDistance >= 0)
+        return best;
+    // No room in view: below it, row by row, where room is sure to be below
+    // everything; the view scrolls there.
+    int bottom = start.y();
+    for (const QRect& other : taken)
+        bottom = std::max(bottom, other.bottom() + 1);
+    for (int y = maxY + step; y <= bottom; y += step)
+        for (int x = visible.left(); x <= maxX; x += step)
+            if (Free(QRect(QPoint(x, y), size), taken))
+                return {x, y};
+    return {visible.left(), bottom + step};
 }

@@ -8,6 +8,7 @@
 
 // The top left corner nearest `wanted`, reached by moving right or down only
 // in steps of `step`, where a box of `size` lies inside `visible` and overlaps
-// none of `taken`. When no such place exists, `wanted` moved just far enough
-// to lie inside `visible` (its top left corner, for a box larger than it).
+// none of `taken`. When no such place exists in view, the first free place
+// below it, row by row, which is never short of room below everything taken:
+// the caller scrolls it into view.
 QPoint FreeRoom(QPoint wanted, QSize size, QRect visible, const QList<QRect>& taken, int step = 8);

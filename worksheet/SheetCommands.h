@@ -49,6 +49,11 @@ public:
     void UndoClick();
     void RedoClick();
     void PasteMatrixClick();
+    // «Следующая матрица», «Предыдущая матрица» (F6, Shift+F6): the keyboard
+    // goes from tile to tile in reading order; «Упорядочить матрицы».
+    void NextTileClick();
+    void PreviousTileClick();
+    void ArrangeClick();
 
     // Tile menu: the editing commands (EditCommands.cpp) and "Точные дроби".
     void N2Click();

@@ -15,6 +15,7 @@
 #include "GridIO.h"
 #include "Matrix.h"
 #include "MatrixGrid.h"
+#include "Layout.h"
 #include "Placement.h"
 #include "Platform.h"
 #include "Recording.h"
@@ -233,7 +234,49 @@ QSize TForm1::LabelExtent(const QString& text) const
 
 QPoint TForm1::NewTilePlace(QPoint screen, const TMatrix& matrix)
 {
-    const QPoint wanted = commandPlace_ ? *commandPlace_ : CursorToClient(screen);
+    return RoomNear(commandPlace_ ? *commandPlace_ : CursorToClient(screen), matrix);
+}
+
+void TForm1::FocusMadeTile(int firstNew)
+{
+    // A tile being edited keeps the keyboard until its edit ends.
+    if (!doc_.Edit.IsOpen() && doc_.Sheet.TileCount() > firstNew)
+        FocusTile(doc_.Sheet.TileCount() - 1, true);
+}
+
+void TForm1::FocusTile(int index, bool firstCell)
+{
+    TTilePanel* tile = Tile(index);
+    TMatrixGrid* grid = tile->Grid();
+    scroll_->ensureWidgetVisible(tile, 8, 8);
+    grid->setFocus(Qt::OtherFocusReason);
+    if ((firstCell || !grid->currentIndex().isValid()) && grid->ColCount() > 0 && grid->RowCount() > 0)
+        grid->setCurrentIndex(grid->Cells()->index(0, 0));
+}
+
+void TForm1::FocusNextTile(int direction)
+{
+    QList<QRect> boxes;
+    for (const TTilePanel* tile : tiles_)
+        boxes << tile->geometry();
+    const std::vector<int> order = ReadingOrder(boxes);
+    if (order.empty())
+        return;
+    QWidget* focused = focusWidget();
+    TMatrixGrid* grid = focused ? GridOf(focused) : nullptr;
+    const auto at = std::find(order.begin(), order.end(),
+                              grid ? int(std::find(tiles_.begin(), tiles_.end(), grid->parentWidget()) - tiles_.begin())
+                                   : -1);
+    int next = 0;
+    if (at == order.end())
+        next = direction > 0 ? 0 : int(order.size()) - 1;
+    else
+        next = (int(at - order.begin()) + direction + int(order.size())) % int(order.size());
+    FocusTile(order[size_t(next)], false);
+}
+
+QPoint TForm1::RoomNear(QPoint wanted, const TMatrix& matrix)
+{
     const QSize size = TileExtent(matrix);
     const QWidget* viewport = scroll_->viewport();
     const QRect visible(surface_->mapFrom(viewport, QPoint(0, 0)), viewport->size());

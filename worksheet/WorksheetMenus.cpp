@@ -5,6 +5,7 @@
 #include <QActionGroup>
 #include <QMenu>
 
+#include "Arrangement.h"
 #include "FileCommands.h"
 #include "GridIO.h"
 #include "MatrixGrid.h"
@@ -36,6 +37,10 @@ const TRow kPopupMenu3[] = {
     {"CellDigits6", "View", "6 значащих цифр",   "",       TForm1::TCellDigits{6}},
     {"CellDigits10", "View", "10 значащих цифр", "",       TForm1::TCellDigits{10}},
     {"CellDigits15", "View", "15 значащих цифр", "",       TForm1::TCellDigits{15}},
+    {"TilesSeparator", nullptr, "-",             "",       {}},
+    {"NextTile", nullptr, "Следующая матрица",   "F6",     &TSheetCommands::NextTileClick},
+    {"PreviousTile", nullptr, "Предыдущая матрица", "Shift+F6", &TSheetCommands::PreviousTileClick},
+    {"ArrangeTiles", nullptr, "Упорядочить матрицы", "",   &TSheetCommands::ArrangeClick},
 };
 
 // MainMenu1, menu "Файл" (N36), merged into the frame's menu bar.
@@ -167,10 +172,13 @@ QAction* TForm1::MenuItem(const QString& name) const
 
 void TForm1::ShowCellDigits()
 {
-    // Every grid refits its columns to the texts; typed texts stay.
+    // Every grid refits its columns to the texts; typed texts stay. Tiles
+    // that grew into their neighbours move apart (one step of this worksheet).
     for (TTilePanel* tile : tiles_)
         if (tile)
             tile->FitCells();
+    if (digitItems_ && !doc_.Sheet.IsEmpty())
+        Guarded([this] { SpreadOverlapping(doc_.Context, QStringLiteral("Раздвинуть матрицы")); });
     for (QAction* item : digitItems_->actions())
         item->setChecked(item->data().toInt() == TCellFormat::Instance().Digits());
 }

@@ -22,6 +22,7 @@ class THost : public TSheetHost {
 public:
     QPoint CursorToClient(QPoint screen) const override { return screen; }
     QPoint NewTilePlace(QPoint screen, const TMatrix&) override { return screen; }
+    QPoint RoomNear(QPoint wanted, const TMatrix&) override { return wanted; }
     TMatrix* PickMatrix(const QString&) override { return nullptr; }
     std::optional<QPoint> CurrentCell(int) const override { return std::nullopt; }
     QSize TileExtent(const TMatrix&) const override { return {}; }

@@ -236,8 +236,7 @@ void RunFactors(TSheetContext& context, int index, const TFactorsCommand& row, c
         factor = answer == TAnswer::Yes ? factor + 1 : made.erase(factor);
     }
     // Every factor's tile in one step, named after the tile and the factor.
-    context.History.BeginEdit(StepName(command, title));
-    const auto endStep = qScopeGuard([&] { context.History.EndEdit(); });
+    const TStepGroup group(context.History, StepName(command, title));
     for (TFactor& factor : made) {
         factor.Matrix.Data.Name = name + ": " + factor.Name;
         const std::string what = factor.Meaning.empty() ? factor.Name : factor.Name + " — " + factor.Meaning;

@@ -1,5 +1,6 @@
 #include "Recording.h"
 
+#include "UndoHistory.h"
 #include "Worksheet.h"
 
 namespace {
@@ -97,6 +98,18 @@ void RecordedTileChange(TSheetContext& context, int index, const QString& name, 
         throw;
     }
     RecordTileChange(context, index, std::move(before), name);
+}
+
+TStepGroup::TStepGroup(TUndoHistory& history, const QString& name) : history_(history), owns_(!history.InEdit())
+{
+    if (owns_)
+        history_.BeginEdit(name);
+}
+
+TStepGroup::~TStepGroup()
+{
+    if (owns_)
+        history_.EndEdit();
 }
 
 void RecordAdded(TSheetContext& context, int firstTile, int firstLabel, const QString& name)

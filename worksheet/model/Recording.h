@@ -34,6 +34,20 @@ bool RecordLabelChange(TSheetContext& context, int index, const TLabelRecord& be
 // recorded change of the same tile's elements is covered by that one.
 void RecordedTileChange(TSheetContext& context, int index, const QString& name, const std::function<void()>& change);
 
+// While it lives, what is recorded is one step named `name` (inside an open
+// edit it is part of that edit's step).
+class TStepGroup {
+public:
+    TStepGroup(TUndoHistory& history, const QString& name);
+    ~TStepGroup();
+    TStepGroup(const TStepGroup&) = delete;
+    TStepGroup& operator=(const TStepGroup&) = delete;
+
+private:
+    TUndoHistory& history_;
+    bool owns_;
+};
+
 // Tiles from firstTile and labels from firstLabel on, all just added.
 void RecordAdded(TSheetContext& context, int firstTile, int firstLabel, const QString& name);
 // Slots already taken off, in the order they were taken.

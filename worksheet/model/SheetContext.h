@@ -26,6 +26,8 @@ public:
     // opened, or else at the mouse, moved so that it lies fully in view and on
     // room no other tile or label takes.
     virtual QPoint NewTilePlace(QPoint screen, const TMatrix& matrix) = 0;
+    // The same near `wanted`, a point of the worksheet (a drop's).
+    virtual QPoint RoomNear(QPoint wanted, const TMatrix& matrix) = 0;
     // The matrix the user picks for `prompt`, or nullptr.
     virtual TMatrix* PickMatrix(const QString& prompt) = 0;
     // The chosen cell of a tile as (column, row) counted from 1; none when

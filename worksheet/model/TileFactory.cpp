@@ -48,7 +48,9 @@ int AddTileOf(TSheetContext& context, TMatrix m, bool given, const QString& hint
     context.Sheet.CheckEmptyBudget(m);
     // The mouse is read after the prompt has closed.
     QPoint pos = StoredPosOf(m);
-    if (pos.isNull() && placement != TPlacement::AsStored) {
+    if (placement == TPlacement::NearStored) {
+        pos = context.Host.RoomNear(pos, m);
+    } else if (pos.isNull() && placement != TPlacement::AsStored) {
         const QPoint cursor = context.Platform.CursorPos();
         pos = placement == TPlacement::FindRoom ? context.Host.NewTilePlace(cursor, m) : context.Host.CursorToClient(cursor);
     }

@@ -19,6 +19,8 @@ enum class TPlacement {
     AtMouse,
     // The stored position, (0, 0) included.
     AsStored,
+    // Free room nearest the stored position (a drop's point).
+    NearStored,
 };
 
 // A new tile for a copy of `matrix`, or a 2 x 2 tile of zeros for none. The
