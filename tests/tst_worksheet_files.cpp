@@ -18,6 +18,7 @@
 #include "PressLabel.h"
 #include "Sections.h"
 #include "TilePanel.h"
+#include "WorksheetFile.h"
 #include "WorksheetFixture.h"
 
 namespace {
@@ -694,6 +695,50 @@ private slots:
         QVERIFY(OneErrorBox().contains(QStringLiteral("Cannot create file")));
         QCOMPARE(f.sheet->MatrixList.Count(), 1);
         QVERIFY(f.sheet->Modified);
+    }
+
+    // Да to the question before closing a worksheet that has a file saves to
+    // that file, as «Сохранить» does: no dialog.
+    void closingSavesToItsOwnFile()
+    {
+        AddTile(Stored(QStringLiteral("A"), 1, 1, {10, 10}));
+        f.platform.QueueSaveFile(At(QStringLiteral("own.hws")));
+        Trigger("N37");
+        AddTile(Stored(QStringLiteral("B"), 1, 1, {100, 10}));
+        f.platform.ClearLog();
+        f.platform.QueueConfirm(TAnswer::Yes);
+        QVERIFY(f.sheet->SubWindow()->close());
+        QCOMPARE(f.platform.Prompts().size(), size_t(1));
+        QCOMPARE(f.platform.Prompts()[0].Kind, TPromptKind::Confirm);
+        QCOMPARE(DecodeWorksheetFile(At(QStringLiteral("own.hws")).toStdString()).Matrices.size(), size_t(2));
+        f.sheet = nullptr;
+    }
+
+    // A read-only file is replaced only when the user says so (Нет, the
+    // default, keeps it); replaced, it keeps its mode.
+    void readOnlyFileAsks_data()
+    {
+        QTest::addColumn<bool>("replace");
+        QTest::newRow("Нет keeps it") << false;
+        QTest::newRow("Да replaces it") << true;
+    }
+    void readOnlyFileAsks()
+    {
+        QFETCH(bool, replace);
+        const QString path = At(QStringLiteral("ro.hws"));
+        QVERIFY(WriteBytes(path, "the old worksheet"));
+        const auto readOnly = QFileDevice::ReadOwner | QFileDevice::ReadGroup | QFileDevice::ReadOther;
+        QVERIFY(QFile::setPermissions(path, readOnly));
+        AddTile(Stored(QStringLiteral("A"), 1, 1, {10, 10}));
+        f.platform.QueueSaveFile(path);
+        f.platform.QueueConfirm(replace ? TAnswer::Yes : TAnswer::No);
+        Trigger("N37");
+        const TShownPrompt& asked = f.platform.Prompts().back();
+        QCOMPARE(asked.Kind, TPromptKind::Question);
+        QCOMPARE(asked.Text, QStringLiteral("Файл \"ro.hws\" только для чтения. Всё равно заменить его?"));
+        QCOMPARE(ReadBytes(path) == QByteArray("the old worksheet"), !replace);
+        QCOMPARE(bool(f.sheet->Modified), !replace);
+        QCOMPARE(QFile::permissions(path) & 0x7077, readOnly);
     }
 
     // "Загрузить..." asks to save first and clears nothing until a file is chosen.
