@@ -10,10 +10,12 @@
 
 #include <QApplication>
 #include <QElapsedTimer>
+#include <QEventLoop>
 #include <QProgressDialog>
 #include <QPushButton>
 #include <QTimer>
 
+#include <algorithm>
 #include <cstdio>
 #include <memory>
 #include <random>
@@ -58,15 +60,17 @@ bool Measure(const char* what, const TMatrix& operand, Compute compute)
     CancelAfter(1500, clock, cancelledAt);
     const auto result = Computed(platform, QString::fromUtf8(what), operand, compute);
     const qint64 returnedAt = clock.elapsed();
-    // What the process does and holds half a second after the cancel.
-    while (clock.elapsed() < cancelledAt + 500)
-        QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
+    // What the process does and holds half a second after the cancel; the
+    // window's thread waits idle meanwhile, as the user's program would.
+    const auto idle = [](qint64 ms) {
+        QEventLoop loop;
+        QTimer::singleShot(int(ms), &loop, &QEventLoop::quit);
+        loop.exec();
+    };
+    idle(std::max<qint64>(0, cancelledAt + 500 - clock.elapsed()));
     const double cpuSettled = ProcessCpuSeconds();
     const double residentAfter = ProcessMemory().Resident;
-    QElapsedTimer quiet;
-    quiet.start();
-    while (quiet.elapsed() < 500)
-        QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
+    idle(500);
     const double cpuAfter = ProcessCpuSeconds() - cpuSettled;
     const bool pass = !result && cancelledAt >= 0 && cpuAfter < 0.05 && residentAfter - residentBefore < 8.0;
     std::printf("%-40s returned %4lld ms after the cancel; CPU in the next 0.5 s %.3f s; resident %.1f -> %.1f MiB "

@@ -24,6 +24,9 @@
 #include <memory>
 #include <string>
 
+#ifdef __GLIBC__
+#include <malloc.h>
+#endif
 #ifdef Q_OS_UNIX
 #include <cerrno>
 #include <csignal>
@@ -280,6 +283,12 @@ bool QtPlatform::RunLong(const QString& what, std::function<void()> work)
             job->Error = std::current_exception();
         }
         job->Work = nullptr;
+#ifdef __GLIBC__
+        // What cancelled work had taken goes back to the system, not only
+        // to this thread's heap.
+        if (job->Cancel)
+            malloc_trim(0);
+#endif
     });
     // A thread left running after a cancel deletes itself when it ends.
     QObject::connect(thread, &QThread::finished, thread, &QObject::deleteLater);
@@ -310,8 +319,14 @@ bool QtPlatform::RunLong(const QString& what, std::function<void()> work)
         progress.show();
         loop.exec();
     }
-    if (job->Cancel)
+    if (job->Cancel) {
+#ifdef __GLIBC__
+        // The caller lets go of what the work was given on its way out: once
+        // it has, that memory goes back to the system too.
+        QTimer::singleShot(0, qApp, [] { malloc_trim(0); });
+#endif
         return false;
+    }
     if (job->Error)
         std::rethrow_exception(job->Error);
     return true;
